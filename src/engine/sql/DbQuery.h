@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace desossa {
+
+class DbConnection;
+
+// A statement on a DbConnection: ":name" parameters (matched without regard to case; a name used
+// several times is one parameter), forward-only reads, and the connection's field-type rules
+// applied to fetched values (decimals with scale -> double; integers of 1-2 / 3-4 / 5-8 digits ->
+// qint8 / qint16 / qint32; timestamps and dates -> QDateTime). Every failure throws ModuleError
+// with the server's message. Destroying the query releases it, also after an error.
+class DbQuery {
+public:
+    explicit DbQuery(DbConnection& connection);
+    ~DbQuery();
+    DbQuery(const DbQuery&) = delete;
+    DbQuery& operator=(const DbQuery&) = delete;
+
+    void setSql(const QString& sql);
+    // Binds by name; the QVariant's type is the bound type (int, double, QDate/QDateTime, QString).
+    void bind(const QString& name, const QVariant& value);
+
+    // Runs the statement (select or not).
+    void exec();
+    bool next();
+    QSqlRecord record() const;  // column names in the query's order
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;  // case-insensitive
+    int numRowsAffected() const;
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace desossa
