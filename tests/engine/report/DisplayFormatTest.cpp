@@ -1,0 +1,76 @@
+#include "engine/data/Currency.h"
+#include "engine/report/DisplayFormat.h"
+
+#include <gtest/gtest.h>
+#include <QDate>
+#include <QDateTime>
+
+using desossa::report::DisplayFormat;
+
+namespace {
+
+struct FormatCase {
+    const char* pattern;
+    QVariant value;
+    const char* expected;
+};
+
+}  // namespace
+
+TEST(ReportDisplayFormat, BrazilianSeparators) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const FormatCase cases[] = {
+        {"#,0;-#,0", 0, "0"},
+        {"#,0;-#,0", 7, "7"},
+        {"#,0;-#,0", 1234, "1.234"},
+        {"#,0;-#,0", -1234, "-1.234"},
+        {"#,0;-#,0", 1234567890LL, "1.234.567.890"},
+        {"#,0;-#,0", 999.5, "1.000"},
+        {"#,0;-#,0", -0.4, "0"},
+        {"#,0;-#,0", QString("42"), "42"},
+        {"#,0.000;-#,0.000", 1234.5678, "1.234,568"},
+        {"#,0.000;-#,0.000", -1234.5, "-1.234,500"},
+        {"#,0.000;-#,0.000", 0.0, "0,000"},
+        {"#,0.000;-#,0.000", 0.0005, "0,001"},
+        {"#,0.000;-#,0.000", -0.0004, "0,000"},
+        {"#,0.000;-#,0.000", 12.0, "12,000"},
+        {"#,0.000;-#,0.000", QVariant::fromValue(desossa::Currency{123456789}), "12.345,679"},
+        {"0.00", 3.14159, "3,14"},
+        {"0.##", 2.5, "2,5"},
+        {"#,0.00 'kg'", 1500.0, "1.500,00 kg"},
+        {"#,0;(#,0);zero", -5, "(5)"},
+        {"#,0;(#,0);'zero'", 0, "zero"},
+        {"#,0;-#,0", QVariant(), ""},
+        {"#,0;-#,0", QString("abc"), "abc"},
+        {"dd/mm/yyyy", QDate(2024, 2, 1), "01/02/2024"},
+        {"dd/mm/yyyy", QDateTime(QDate(2024, 12, 31), QTime(23, 59)), "31/12/2024"},
+        {"dd/mm/yyyy hh:nn", QDateTime(QDate(2024, 2, 1), QTime(8, 5)), "01/02/2024 08:05"},
+        {"hh:mm", QDateTime(QDate(2024, 2, 1), QTime(8, 5)), "08:05"},
+        {"dd/mm/yyyy", 45323.0, "01/02/2024"},
+        {"dd/mm/yyyy", QVariant(QMetaType(QMetaType::QDate)), ""},
+        {"", 1234567, "1234567"},
+        {"", 1234.5, "1234,5"},
+        {"", QDate(2024, 2, 1), "01/02/2024"},
+        {"", QDateTime(QDate(2024, 2, 1), QTime(10, 30, 5)), "01/02/2024 10:30:05"},
+        {"", QString("Traseiro"), "Traseiro"},
+        {"", QVariant::fromValue(desossa::Currency{15000}), "1,5"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.value.toString().toStdString());
+        EXPECT_EQ(DisplayFormat(QString::fromUtf8(c.pattern), br).format(c.value).toStdString(),
+                  c.expected);
+    }
+}
+
+TEST(ReportDisplayFormat, SeparatorsFollowTheLocale) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(DisplayFormat("#,0.000;-#,0.000", us).format(-1234.5), "-1,234.500");
+    EXPECT_EQ(DisplayFormat("#,0;-#,0", us).format(1234567), "1,234,567");
+    EXPECT_EQ(DisplayFormat("", us).format(0.25), "0.25");
+}
+
+TEST(ReportDisplayFormat, HugeNumbersStillPrint) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    EXPECT_EQ(DisplayFormat("#,0;-#,0", br).format(1e20), "100.000.000.000.000.000.000");
+    EXPECT_EQ(DisplayFormat("#,0;-#,0", br).format(std::numeric_limits<double>::infinity()), "inf");
+}

@@ -1,0 +1,152 @@
+#include "ReportFixture.h"
+#include "RowTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace desossa::report;
+using desossa::test::pageTexts;
+using desossa::test::RowTable;
+using desossa::test::textItem;
+
+namespace {
+
+// Page 100 x 120 mm, margins 10 mm, page header and footer 10 mm: body from 20 to 100 mm.
+constexpr double kBodyTop = 20.0;
+
+// A main report of groups whose header holds a sub-report "Entradas" on its own rows.
+struct ReportWithEntries {
+    RowTable mainRows;
+    RowTable entries;
+    Report report;
+    Group* mainGroup = nullptr;
+    Group* entryGroup = nullptr;
+    SubReport* sub = nullptr;
+
+    ReportWithEntries(QList<QVariantList> mainData, QList<QVariantList> entryData)
+        : mainRows({"GRP", "NAME"}, std::move(mainData)),
+          entries({"DESC", "TIPO", "TOTAL"}, std::move(entryData)) {
+        report.name = "main";
+        report.dataSource = &mainRows;
+        report.page.paperSize = QSizeF(100, 120);
+        report.page.margins = QMarginsF(10, 10, 10, 10);
+        report.pageHeader.height = 10;
+        report.pageHeader.addDataText("txtGroup", {0, 0, 30, 5}, "GRP");
+        report.pageFooter.height = 10;
+        Group& g = report.addGroup("group", "GRP");
+        mainGroup = &g;
+        g.header.height = 12;
+        g.header.dynamic = true;
+        g.header.addDataText("hdrGroup", {0, 0, 30, 5}, "GRP");
+        sub = &g.header.addSubReport("sub", {5, 6, 75, 4});
+        g.header.addLabel("lblBelow", {0, 10, 20, 2}, "Abaixo");
+        report.detail.height = 5;
+        report.detail.addDataText("txtName", {0, 0, 30, 5}, "NAME");
+
+        Report& child = sub->report();
+        child.dataSource = &entries;
+        child.title.height = 5;
+        child.title.addLabel("lblEntradas", {0, 0, 20, 5}, "Entradas");
+        Group& e = child.addGroup("entryGroup", "DESC");
+        entryGroup = &e;
+        e.keepTogether = true;
+        e.header.height = 4;
+        e.header.addDataText("txtDesc", {0, 0, 30, 4}, "DESC");
+        e.footer.height = 4;
+        e.footer.addSumCalc("sumGroup", {40, 0, 20, 4}, "TOTAL", &e, {}, Alignment::Right,
+                            "'g='#,0");
+        child.detail.height = 4;
+        child.detail.addDataText("txtTipo", {0, 0, 30, 4}, "TIPO");
+        child.detail.addDataText("txtTotal", {40, 0, 20, 4}, "TOTAL", {}, Alignment::Right);
+        child.summary.height = 4;
+        child.summary.addSumCalc("sumAll", {40, 0, 20, 4}, "TOTAL", nullptr, {}, Alignment::Right,
+                                 "'t='#,0");
+    }
+};
+
+QList<QVariantList> entryRows(const QString& desc, int count, int first = 1) {
+    QList<QVariantList> out;
+    for (int i = 0; i < count; ++i)
+        out.append({desc, QString("%1 %2").arg(desc).arg(first + i), 1});
+    return out;
+}
+
+}  // namespace
+
+TEST(ReportSubReport, StretchesItsBandAndShiftsWhatLiesBelow) {
+    ReportWithEntries r({{"A", "main 1"}, {"A", "main 2"}},
+                        {{"X", "t1", 1}, {"X", "t2", 2}, {"Y", "t3", 3}});
+    ReportGenerator generator(r.report);
+    ASSERT_EQ(generator.pageCount(), 1);
+    const Page& page = *generator.page(0);
+    EXPECT_EQ(pageTexts(page),
+              QStringList({"A", "A", "Entradas", "X", "t1", "1", "t2", "2", "g=3", "Y", "t3", "3",
+                           "g=3", "t=6", "Abaixo", "main 1", "main 2"}));
+    // The sub-report starts at its place in the band, shifted right by its left edge.
+    const PageItem& title = textItem(page, "Entradas");
+    EXPECT_FLOAT_EQ(title.x, 10 + 5);
+    EXPECT_FLOAT_EQ(title.y, kBodyTop + 6);
+    EXPECT_FLOAT_EQ(textItem(page, "t1").y, kBodyTop + 6 + 5 + 4);
+    // Content: title 5 + X (4 + 8 + 4) + Y (4 + 4 + 4) + summary 4 = 37 mm instead of 4.
+    EXPECT_FLOAT_EQ(textItem(page, "t=6").y, kBodyTop + 6 + 33);
+    EXPECT_FLOAT_EQ(textItem(page, "Abaixo").y, kBodyTop + 10 + 33);
+    EXPECT_FLOAT_EQ(textItem(page, "main 1").y, kBodyTop + 12 + 33);
+}
+
+TEST(ReportSubReport, PrintsWholeEachTimeItsBandPrints) {
+    ReportWithEntries r({{"A", "a"}, {"B", "b"}}, {{"X", "t1", 1}, {"X", "t2", 2}});
+    r.mainGroup->newPage = true;
+    ReportGenerator generator(r.report);
+    ASSERT_EQ(generator.pageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList texts = pageTexts(*generator.page(i));
+        EXPECT_EQ(texts.mid(2, 8),
+                  QStringList({"Entradas", "X", "t1", "1", "t2", "2", "g=3", "t=3"}));
+    }
+}
+
+TEST(ReportSubReport, KeptTogetherGroupMovesWholeToTheNextPage) {
+    // Each entry group takes 4 + 8 x 4 + 4 = 40 mm. After the main header (6) and the title
+    // (5), X fits (51 mm); Y would end at 91 > 80, so it starts page 2.
+    QList<QVariantList> data = entryRows("X", 8);
+    data += entryRows("Y", 8);
+    data += entryRows("Z", 8);
+    ReportWithEntries r({{"A", "main 1"}}, data);
+    ReportGenerator generator(r.report);
+    ASSERT_EQ(generator.pageCount(), 3);
+    const Page& first = *generator.page(0);
+    EXPECT_EQ(pageTexts(first).last(), "g=8");
+    EXPECT_EQ(first.findText(u"Y"), nullptr);
+    const Page& second = *generator.page(1);
+    EXPECT_EQ(pageTexts(second).mid(0, 3), QStringList({"A", "Y", "Y 1"}));
+    EXPECT_FLOAT_EQ(textItem(second, "Y").y, kBodyTop);
+    // Z fills page 2 exactly; the sub-report's summary and the rest continue on page 3.
+    EXPECT_FLOAT_EQ(textItem(second, "Z").y, kBodyTop + 40);
+    EXPECT_EQ(pageTexts(*generator.page(2)), QStringList({"A", "t=24", "Abaixo", "main 1"}));
+    EXPECT_FLOAT_EQ(textItem(*generator.page(2), "t=24").y, kBodyTop);
+}
+
+TEST(ReportSubReport, ContinuesOnTheNextPageWhenGroupsMaySplit) {
+    QList<QVariantList> data = entryRows("X", 8);
+    data += entryRows("Y", 8);
+    ReportWithEntries r({{"A", "main 1"}}, data);
+    r.entryGroup->keepTogether = false;
+    ReportGenerator generator(r.report);
+    ASSERT_EQ(generator.pageCount(), 2);
+    // Y's header at 51 mm and its rows down to the end of the body (7 rows to 75 mm).
+    const Page& first = *generator.page(0);
+    EXPECT_FLOAT_EQ(textItem(first, "Y").y, kBodyTop + 51);
+    EXPECT_NE(first.findText(u"Y 6"), nullptr);
+    EXPECT_EQ(first.findText(u"Y 7"), nullptr);
+    const Page& second = *generator.page(1);
+    EXPECT_EQ(pageTexts(second).mid(0, 2), QStringList({"A", "Y 7"}));
+    EXPECT_FLOAT_EQ(textItem(second, "Y 7").y, kBodyTop);
+}
+
+TEST(ReportSubReport, EmptySubReportKeepsItsFrame) {
+    ReportWithEntries r({{"A", "main 1"}}, {});
+    ReportGenerator generator(r.report);
+    const Page& page = *generator.page(0);
+    EXPECT_EQ(pageTexts(page), QStringList({"A", "A", "Abaixo", "main 1"}));
+    EXPECT_FLOAT_EQ(textItem(page, "Abaixo").y, kBodyTop + 10);
+    EXPECT_FLOAT_EQ(textItem(page, "main 1").y, kBodyTop + 12);
+}
