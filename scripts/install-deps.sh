@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev
   libhpdf-dev fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
-  postgresql postgresql-contrib
+  postgresql postgresql-contrib libpq-dev
   xvfb xauth poppler-utils
 )
 

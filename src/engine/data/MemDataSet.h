@@ -42,9 +42,15 @@ public:
     QVariant value(int row, int field) const override;
 
 private:
+    void checkCell(int row, int field) const;
+
     QStringList fields_;
-    QList<QVariantList> rows_;
+    // Column-major: one list per field. Report rows repeat the same texts many times (company,
+    // process title, user), so equal strings of a column share one buffer.
+    QList<QList<QVariant>> columns_;
+    int rows_ = 0;
     int current_ = 0;
+    bool eof_ = true;
     bool active_ = false;
 };
 

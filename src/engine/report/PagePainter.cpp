@@ -46,10 +46,11 @@ void paintPage(const Page& page, QPainter& painter, double pixelsPerMm, const QP
             case ItemKind::Text: {
                 if (item.font != currentFont) {
                     currentFont = item.font;
-                    const FontSpec& spec = resources.fonts[item.font];
+                    const FontSpec& fontSpec = resources.fonts[item.font];
                     QFont font = resources.metrics[item.font]->font();
-                    font.setPixelSize(std::max(
-                        1, int(std::lround(spec.pointSize * FontMetrics::kMmPerPt * kUnitsPerMm))));
+                    font.setPixelSize(
+                        std::max(1, int(std::lround(fontSpec.pointSize * FontMetrics::kMmPerPt *
+                                                    kUnitsPerMm))));
                     painter.setFont(font);
                     painter.setPen(Qt::black);
                 }

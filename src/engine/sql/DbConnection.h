@@ -31,6 +31,8 @@ public:
     // Extra connection parameters ("DEFAULT COMPANY"), stored and read back unchanged.
     void setParam(const QString& name, const QString& value);
     QString param(const QString& name) const;
+    QString serverName() const;
+    QString userName() const;
 
     void setAfterConnect(std::function<void(DbConnection&)> hook);
 

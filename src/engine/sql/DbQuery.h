@@ -27,11 +27,16 @@ public:
 
     // Runs the statement (select or not).
     void exec();
+    // Runs a statement whose values must stay out of its text and the server's log (a
+    // password). PostgreSQL binds them on the server; rows are discarded. Oracle: as exec().
+    void execSensitive();
     bool next();
     QSqlRecord record() const;  // column names in the query's order
     QVariant value(int column) const;
     QVariant value(const QString& column) const;  // case-insensitive
     int numRowsAffected() const;
+    // Whether exec() ran and its result is still held.
+    bool isActive() const;
     void close();
 
 private:

@@ -1,0 +1,265 @@
+// Times the data step of a report run (keys 1-3 written, both report data sets opened) against
+// psql running the same statements with the same key contents, on the demo data of a private
+// cluster: db/cluster.sh up DIR --scale 300 (about 1,000,000 production lots).
+//
+//   data_step_bench --cluster DIR [--runs N]
+
+#include "data/SqlCatalogue.h"
+#include "data/U_Global_Library.h"
+#include "engine/sql/DbQuery.h"
+#include "engine/sql/NamedParameters.h"
+#include "engine/sql/PgLiteral.h"
+#include "reports/RelatorioDados.h"
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cstdio>
+
+using namespace desossa;
+
+namespace {
+
+QString leArquivo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(caminho));
+        std::exit(2);
+    }
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+void conecta(TGlobal_Library& library, const QString& texto) {
+    DbConnection& db = library.DBXConnection;
+    for (const QString& linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
+        const qsizetype igual = linha.indexOf(u'=');
+        if (igual < 0) continue;
+        const QString chave = linha.left(igual);
+        const QString valor = linha.mid(igual + 1);
+        if (chave == u"SERVER NAME")
+            db.setDatabase(valor);
+        else if (chave == u"USER NAME")
+            db.setUserName(valor);
+        else if (chave == u"PASSWORD")
+            db.setPassword(valor);
+        else
+            db.setParam(chave, valor);
+    }
+    db.open();
+}
+
+QVariant umValor(const QString& sql) {
+    DbQuery q(Global_Library->DBXConnection);
+    q.setSql(sql);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Resident set in bytes.
+qint64 rss() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The statement with its parameters written as the literals the module's binder sends.
+QString comLiterais(const QString& sql, const QVariantMap& valores) {
+    const NamedParameters p = parseNamedParameters(sql);
+    QStringList literais;
+    for (const QString& nome : p.occurrences) literais << pgLiteral(valores.value(nome));
+    return p.join(literais);
+}
+
+struct Cenario {
+    const char* nome;
+    FiltroRastreabilidade filtro;
+};
+
+struct Medida {
+    double moduloMs = 0, psqlMs = 0;
+    int linhasRelatorio = 0, linhasEntradas = 0, chave1 = 0;
+};
+
+// psql runs, on its own session, what the module's data step runs: the three keys rewritten and
+// the two queries, output discarded; the statements' own times (\timing) are summed.
+double psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& dados) {
+    const QUrl url(Global_Library->DBXConnection.serverName());
+    const QUrlQuery query(url);
+    const FiltroRastreabilidade& f = c.filtro;
+    const QVariantMap valores{
+        {QStringLiteral("data_inicial"), f.dataInicio},
+        {QStringLiteral("data_final"), f.dataFim},
+        {QStringLiteral("id_linha_producao"), double(f.idLinhaProducao)},
+        {QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao)},
+        {QStringLiteral("data_abate_inicial"), f.dataAbateInicio},
+        {QStringLiteral("data_abate_final"), f.dataAbateFim},
+        {QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca)},
+        {QStringLiteral("filtrar_destino"), int(dados.filtrarDestino)},
+        {QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate)},
+        {QStringLiteral("data_producao_inicial"), f.dataInicio},
+        {QStringLiteral("data_producao_final"), f.dataFim},
+    };
+    const SqlDialect pg = SqlDialect::PostgreSql;
+    QStringList lotes{sqlText("LotesOrdemProducao.Inicio", pg)};
+    if (f.idLinhaProducao != 0)
+        lotes << sqlText("LotesOrdemProducao.Linha", pg) +
+                     QStringLiteral("'%1'").arg(f.idLinhaProducao);
+    if (f.filtrarDataProducao) lotes << sqlText("LotesOrdemProducao.DataProducao", pg);
+    lotes << sqlText("LotesOrdemProducao.Fim", pg);
+    const QString insereLotes = sqlText("InsereOrdemProducaoLote.Inicio", pg) + u'\n' +
+                                lotes.join(u'\n') + u'\n' +
+                                sqlText("InsereOrdemProducaoLote.Fim", pg);
+
+    QString script;
+    script += QStringLiteral("\\set QUIET on\n\\o /dev/null\n");
+    script +=
+        QStringLiteral("SELECT zenta.set_role_zenta_user(%1);\n")
+            .arg(pgLiteral(QSettings(QDir(clusterDir).filePath(QStringLiteral("desossa.conf")),
+                                     QSettings::IniFormat)
+                               .value(QStringLiteral("database/role_password"))));
+    script +=
+        QStringLiteral("SELECT zenta.set_nls_parameters();\nSELECT pkg_zenta.set_empresa(1);\n");
+    script += QStringLiteral("\\timing on\n");
+    script += QStringLiteral("DELETE FROM zenta.clausula_in WHERE chave = 1;\n");
+    script += comLiterais(insereLotes, valores) + QStringLiteral(";\n");
+    script += QStringLiteral("DELETE FROM zenta.clausula_in WHERE chave = 3;\n");
+    script += QStringLiteral("DELETE FROM zenta.clausula_in WHERE chave = 2;\n");
+    for (int r = 1; r <= 3; ++r)
+        script += QStringLiteral("INSERT INTO zenta.clausula_in (chave, numero) VALUES (2, %1);\n")
+                      .arg(r);
+    script += comLiterais(sqlText("Q_Relatorio", pg), valores) + QStringLiteral(";\n");
+    script += comLiterais(sqlText("Q_RelEntradas", pg), valores) + QStringLiteral(";\n");
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"),
+               leArquivo(QDir(clusterDir).filePath(QStringLiteral("app_password"))));
+    p.setProcessEnvironment(env);
+    p.start(
+        QStringLiteral("psql"),
+        {QStringLiteral("-X"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+         QStringLiteral("-h"), query.queryItemValue(QStringLiteral("host")), QStringLiteral("-p"),
+         query.queryItemValue(QStringLiteral("port")), QStringLiteral("-U"),
+         QStringLiteral("zenta_app"), QStringLiteral("-d"), url.path().mid(1)});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "psql failed: %s\n", p.readAllStandardError().constData());
+        std::exit(3);
+    }
+    double total = 0;
+    static const QRegularExpression tempo(QStringLiteral("Time: ([0-9.]+) ms"));
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = tempo.globalMatch(saida); it.hasNext();)
+        total += it.next().captured(1).toDouble();
+    return total;
+}
+
+double mediana(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString clusterDir;
+    int runs = 3;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--cluster")
+            clusterDir = args[++i];
+        else if (args[i] == u"--runs")
+            runs = args[++i].toInt();
+    }
+    if (clusterDir.isEmpty()) {
+        std::fprintf(stderr, "usage: data_step_bench --cluster DIR [--runs N]\n");
+        return 1;
+    }
+    qputenv("DESOSSA_CONFIG", QDir(clusterDir).filePath(QStringLiteral("desossa.conf")).toUtf8());
+
+    TGlobal_Library library;
+    Global_Library = &library;
+    conecta(library, leArquivo(QDir(clusterDir).filePath(QStringLiteral("connection.txt"))));
+
+    const QDate dia =
+        umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
+    const int linha =
+        umValor(QStringLiteral("select id_linha_producao from zenta_pcp.lote_entrada where "
+                               "data_producao = DATE '%1' "
+                               "group by id_linha_producao order by count(*) desc limit 1")
+                    .arg(dia.toString(Qt::ISODate)))
+            .toInt();
+    const qint64 lotes =
+        umValor(QStringLiteral("select count(*) from zenta_pcp.lote_entrada")).toLongLong();
+    std::printf("demo data: %lld lots, last production day %s, busiest line %d\n", lotes,
+                qPrintable(dia.toString(Qt::ISODate)), linha);
+
+    FiltroRastreabilidade base;
+    base.dataAbateInicio = base.dataAbateFim = dia.addDays(-1);
+    Cenario umDia{"one line, one day", base};
+    umDia.filtro.idLinhaProducao = linha;
+    umDia.filtro.dataInicio = umDia.filtro.dataFim = dia;
+    Cenario umMes{"all lines, one month", base};
+    umMes.filtro.dataInicio = dia.addDays(-29);
+    umMes.filtro.dataFim = dia;
+
+    for (const Cenario& c : {umDia, umMes}) {
+        QList<double> modulo, viaPsql;
+        Medida m;
+        for (int r = 0; r < runs; ++r) {
+            RelatorioDados dados;
+            const qint64 antes = rss();
+            QElapsedTimer t;
+            t.start();
+            dados.executa(c.filtro);
+            modulo << double(t.nsecsElapsed()) / 1e6;
+            const qint64 depois = rss();
+            m.linhasRelatorio = dados.cds_Relatorio.rowCount();
+            m.linhasEntradas = dados.cds_RelEntradas.rowCount();
+            m.chave1 =
+                umValor(QStringLiteral("select count(*) from zenta.clausula_in where chave = 1"))
+                    .toInt();
+            if (r == 0 && m.linhasRelatorio > 0)
+                std::printf("  memory: %.0f bytes per row held (both data sets, RSS growth)\n",
+                            double(depois - antes) / (m.linhasRelatorio + m.linhasEntradas));
+            viaPsql << psql(clusterDir, c, dados);
+        }
+        const double mod = mediana(modulo), ps = mediana(viaPsql);
+        std::printf("%s: key 1 %d orders, %d main rows, %d entry rows\n", c.nome, m.chave1,
+                    m.linhasRelatorio, m.linhasEntradas);
+        std::printf("  module %.0f ms, psql %.0f ms (medians of %d), ratio %.2f\n", mod, ps, runs,
+                    mod / ps);
+    }
+
+    // Key 1 from about 20,000 orders: ten days of all lines.
+    FiltroRastreabilidade dez = base;
+    dez.dataInicio = dia.addDays(-9);
+    dez.dataFim = dia;
+    QList<double> tempos;
+    int ordens = 0;
+    for (int r = 0; r < runs; ++r) {
+        RelatorioDados dados;
+        QElapsedTimer t;
+        t.start();
+        dados.InsereOrdemProducaoLote(dez);
+        tempos << double(t.nsecsElapsed()) / 1e6;
+        ordens = umValor(QStringLiteral("select count(*) from zenta.clausula_in where chave = 1"))
+                     .toInt();
+    }
+    std::printf("key 1 from the lots of ten days: %d orders in %.0f ms (median of %d)\n", ordens,
+                mediana(tempos), runs);
+    Global_Library = nullptr;
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reports/FiltroRastreabilidade.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace desossa {
+
+// What the batch command was asked to do, read from its command line.
+struct OpcoesBatch {
+    QString connectionFile;  // holds the connection parameter text; never on the command line
+    std::optional<double> company;
+    std::optional<int> line;  // production line id; none: all lines
+    // Missing production dates take the server's date, as the report window does.
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+    bool allProductionDates = false;
+    std::optional<QDate> slaughterFrom;
+    std::optional<QDate> slaughterTo;
+    QStringList orders;
+    QStringList destinations;
+    bool traseiro = true;
+    bool pontaAgulha = true;
+    bool dianteiro = true;
+    QString output = QStringLiteral("desossa-report.pdf");
+
+    // Fills the filter as the report window would hold it; `today` is the server's date.
+    FiltroRastreabilidade filtro(const QDate& today) const;
+};
+
+// The options, or an error message for the user. `--help` is handled by the caller.
+struct LeituraOpcoes {
+    std::optional<OpcoesBatch> opcoes;
+    QString erro;
+    bool ajuda = false;
+    QString textoAjuda;
+};
+
+LeituraOpcoes leOpcoesBatch(const QStringList& arguments);
+
+}  // namespace desossa

@@ -1,0 +1,116 @@
+// desossa-batch: the deboning traceability summary as a PDF file, without the report window.
+// It connects as the module does (connection parameter text, session set-up), runs the
+// report's data step for the filters given and writes every page with the PDF writer.
+
+#include "OpcoesBatch.h"
+
+#include "data/U_Global_Library.h"
+#include "data/U_Routines.h"
+#include "engine/core/ModuleError.h"
+#include "engine/report/PdfWriter.h"
+#include "engine/report/ReportGenerator.h"
+#include "module/ConnectionText.h"
+#include "reports/RelatorioBeforePrint.h"
+#include "reports/RelatorioDados.h"
+#include "reports/RelatorioLayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+using namespace desossa;
+
+namespace {
+
+QString leTextoConexao(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ModuleError(
+            QStringLiteral("cannot read the connection file %1: %2").arg(path, file.errorString()));
+    }
+    // The host hands the text over in the workstation's ANSI code page.
+    return QString::fromLatin1(file.readAll());
+}
+
+// The text the window's line selector would show for `id`.
+QString textoDaLinha(RelatorioDados& dados, int id) {
+    dados.abreLinhaProducao();
+    MemDataSet& linhas = dados.cds_LinhaProducao;
+    const int campoId = linhas.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
+    const int campoTexto = linhas.fieldIndex(QStringLiteral("DESCRICAO"));
+    for (int row = 0; row < linhas.rowCount(); ++row) {
+        if (linhas.value(row, campoId).toInt() == id) {
+            return linhas.value(row, campoTexto).toString();
+        }
+    }
+    throw ModuleError(
+        QStringLiteral("production line %1 is not an active line of the permitted companies")
+            .arg(id));
+}
+
+int executa(const OpcoesBatch& opcoes) {
+    auto dataModule = std::make_unique<TGlobal_Library>();
+    Global_Library = dataModule.get();
+    struct Libera {
+        ~Libera() { Global_Library = nullptr; }
+    } libera;
+
+    const ConnectionParameters p = parseConnectionText(leTextoConexao(opcoes.connectionFile));
+    DbConnection& connection = Global_Library->DBXConnection;
+    connection.setDatabase(p.serverName);
+    connection.setUserName(p.userName);
+    connection.setPassword(p.password);
+    connection.setParam(QStringLiteral("DEFAULT COMPANY"), p.defaultCompany);
+    connection.open();
+    if (opcoes.company) Global_Library->SetEmpresa(*opcoes.company);
+
+    RelatorioDados dados;
+    FiltroRastreabilidade filtro = opcoes.filtro(DataHoraServidor().date());
+    if (opcoes.line) filtro.linhaProducaoTexto = textoDaLinha(dados, *opcoes.line);
+    dados.executa(filtro);
+
+    std::unique_ptr<report::Report> relatorio =
+        criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    instalaBeforePrint(
+        *relatorio, [filtro] { return filtro; }, [] { return LogotipoEmpresa(); });
+    report::ReportGenerator generator(*relatorio);
+    report::exportPdf(generator, opcoes.output);
+    const int pages = generator.pageCount();
+
+    QTextStream(stdout) << QStringLiteral("Wrote %1 page%2 to %3\n")
+                               .arg(pages)
+                               .arg(pages == 1 ? QString() : QStringLiteral("s"))
+                               .arg(QFileInfo(opcoes.output).absoluteFilePath());
+    connection.close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Fonts are measured through Qt's font machinery; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("desossa-batch"));
+
+    const LeituraOpcoes leitura = leOpcoesBatch(QGuiApplication::arguments());
+    if (leitura.ajuda) {
+        QTextStream(stdout) << leitura.textoAjuda;
+        return 0;
+    }
+    if (!leitura.opcoes) {
+        QTextStream(stderr) << "desossa-batch: " << leitura.erro
+                            << "\nTry 'desossa-batch --help'.\n";
+        return 2;
+    }
+    try {
+        return executa(*leitura.opcoes);
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "desossa-batch: " << QString::fromUtf8(e.what()) << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,123 @@
+// A host program that drives libdesossa.so the way the enterprise system does: dlopen, the
+// four exports by name, LibExit, dlclose. Errors leaving an export are printed; the password
+// never is.
+#include "HostOptions.h"
+#include "engine/core/ModuleError.h"
+#include "module/Exports.h"
+
+#include <dlfcn.h>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+
+using namespace desossa::host;
+
+namespace {
+
+QString findLibrary(const HostOptions& options) {
+    if (!options.library.isEmpty()) return options.library;
+    const QString fromEnv = qEnvironmentVariable("DESOSSA_LIBRARY");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    const QString exeDir =
+        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2);
+    for (const QString& candidate : {exeDir + QStringLiteral("/libdesossa.so"),
+                                     exeDir + QStringLiteral("/../lib/libdesossa.so")})
+        if (QFileInfo::exists(candidate)) return candidate;
+    return QStringLiteral(DESOSSA_BUILD_LIBRARY);
+}
+
+void printError(const QString& message) {
+    std::fprintf(stderr, "desossa-host: %s\n", qPrintable(message));
+}
+
+template <typename Proc>
+Proc resolve(void* library, const char* name) {
+    void* symbol = dlsym(library, name);
+    if (!symbol) throw std::runtime_error(std::string("export not found: ") + name);
+    return reinterpret_cast<Proc>(symbol);
+}
+
+// Closes every visible top-level window after `ms` (the report, a clock warning box).
+void scheduleClose(int ms) {
+    if (ms < 0 || !QCoreApplication::instance()) return;
+    QTimer::singleShot(ms, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    });
+}
+
+int run(const HostOptions& options) {
+    const QString text = buildConnectionText(options);
+    const QString libraryPath = findLibrary(options);
+    void* library = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        printError(QStringLiteral("cannot load %1: %2")
+                       .arg(libraryPath, QString::fromLocal8Bit(dlerror())));
+        return 1;
+    }
+    int status = 0;
+    try {
+        const auto dbSync = resolve<DBSyncXEProc>(library, "DBSyncXE");
+        const auto setEmpresa = resolve<SetEmpresaProc>(library, "SetEmpresa");
+        const auto libExit = resolve<LibExitProc>(library, "LibExit");
+        const auto openReport =
+            resolve<ExRelatorioProc>(library, "Ex_F_RRastreabilidadeSinteseDesossa");
+
+        const QByteArray ansi = text.toLatin1();
+        dbSync(0, 0, ansi.constData());
+        if (options.setCompany) setEmpresa(*options.setCompany);
+        if (options.report == ReportMode::Modal) {
+            scheduleClose(options.closeAfterMs);
+            openReport(0, 1);
+        } else if (options.report == ReportMode::NonModal) {
+            openReport(0, 0);
+            // The host's own message loop runs while a module window is open. The module's
+            // windows have an owner, so Qt's last-window-closed rule does not apply to them.
+            scheduleClose(options.closeAfterMs);
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [] {
+                const auto windows = QApplication::topLevelWidgets();
+                if (std::none_of(windows.begin(), windows.end(),
+                                 [](QWidget* w) { return w->isVisible(); }))
+                    QCoreApplication::quit();
+            });
+            watch.start(100);
+            QApplication::exec();
+        }
+        libExit();
+    } catch (const desossa::ModuleError& e) {
+        printError(e.message());
+        status = 1;
+    } catch (const std::exception& e) {
+        printError(QString::fromUtf8(e.what()));
+        status = 1;
+    }
+    dlclose(library);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    try {
+        const HostOptions options = parseHostOptions(arguments);
+        if (options.help) {
+            std::fputs(qPrintable(hostUsage()), stdout);
+            return 0;
+        }
+        // The demo cluster's settings file holds the role password.
+        if (!options.cluster.isEmpty() && qEnvironmentVariableIsEmpty("DESOSSA_CONFIG"))
+            qputenv("DESOSSA_CONFIG",
+                    QFile::encodeName(options.cluster + QStringLiteral("/desossa.conf")));
+        return run(options);
+    } catch (const std::invalid_argument& e) {
+        printError(QString::fromUtf8(e.what()));
+        std::fputs(qPrintable(hostUsage()), stderr);
+        return 2;
+    }
+}

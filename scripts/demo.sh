@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The main job: the report on the demo database. With a display, the report window through the
+# host program; without one, the report written as a PDF.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/install-deps.sh
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
+
+cluster="${DESOSSA_DEMO_CLUSTER:-$root/build/release/demo-cluster}"
+bash db/cluster.sh up "$cluster" --scale "${DESOSSA_DEMO_SCALE:-1}" >/dev/null
+export DESOSSA_CONFIG="$cluster/desossa.conf"
+
+bin="$root/build/release"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/host/desossa-host" --cluster "$cluster" --modal "$@"
+fi
+out="${DESOSSA_DEMO_PDF:-$root/desossa-report.pdf}"
+exec "$bin/host/desossa-batch/desossa-batch" --cluster "$cluster" --output "$out" "$@"

@@ -1,0 +1,47 @@
+#include "data/SqlCatalogue.h"
+
+namespace desossa::sqlcatalogue {
+
+// The IN-list inserts are valid PostgreSQL as they stand; Oracle's DELETE without FROM is not.
+static const SqlStatement kRoutines[] = {
+    {"DataHoraServidor", R"sql(SELECT SYSDATE "Data" FROM DUAL)sql",
+     R"sql(SELECT zenta.sysdate() "Data")sql", "DATA"},
+    {"LogotipoEmpresa",
+     "SELECT LOGOTIPO FROM ZENTA_FIS.EMPRESA\n"
+     " WHERE CODIGO_EMPRESA = ZENTA.PKG_ZENTA.GET_EMPRESA",
+     "SELECT logotipo \"LOGOTIPO\" FROM zenta_fis.empresa\n"
+     " WHERE codigo_empresa = pkg_zenta.get_empresa()",
+     "LOGOTIPO"},
+    {"LimpaClausulaIn", "DELETE ZENTA.CLAUSULA_IN WHERE CHAVE = :Chave",
+     "DELETE FROM zenta.clausula_in WHERE CHAVE = :Chave", ""},
+    {"InsereClausulaIn.Numero",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "NUMERO ) \n"
+     "VALUES ( :CHAVE , :DADOS )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "NUMERO ) \n"
+     "VALUES ( :CHAVE , :DADOS )",
+     ""},
+    {"InsereClausulaIn.Data",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "DATA )\n"
+     "VALUES ( :CHAVE , :DADOS )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "DATA )\n"
+     "VALUES ( :CHAVE , :DADOS )",
+     ""},
+    {"InsereClausulaIn.Caracter",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "CARACTER ) \n"
+     "VALUES ( :CHAVE , :DADOS )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "CARACTER ) \n"
+     "VALUES ( :CHAVE , :DADOS )",
+     ""},
+};
+
+std::span<const SqlStatement> routineStatements() {
+    return kRoutines;
+}
+
+}  // namespace desossa::sqlcatalogue

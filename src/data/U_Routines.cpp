@@ -1,0 +1,115 @@
+#include "data/U_Routines.h"
+
+#include "data/SqlCatalogue.h"
+#include "data/U_Global_Library.h"
+#include "engine/core/ModuleError.h"
+#include "engine/data/Currency.h"
+#include "engine/sql/DbQuery.h"
+
+#include <QtEndian>
+#include <optional>
+
+namespace desossa {
+
+namespace {
+
+DbConnection& conexao() {
+    if (!Global_Library) throw ModuleError(QStringLiteral("Global_Library não foi criado"));
+    return Global_Library->DBXConnection;
+}
+
+struct Destino {
+    const char* statement;
+    QVariant valor;  // the value as bound
+};
+
+// Chooses the column for a value and the form it is bound in. Narrow kinds are widened to the
+// binder's int/double: the value stays a number, as the original bound it.
+std::optional<Destino> destinoDe(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return std::nullopt;
+    const int tipo = valor.typeId();
+    if (tipo == qMetaTypeId<Currency>())
+        return Destino{"InsereClausulaIn.Numero", valor.value<Currency>().toDouble()};
+    switch (tipo) {
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::UChar:
+            return Destino{"InsereClausulaIn.Numero", valor.toInt()};
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return Destino{"InsereClausulaIn.Numero", valor.toDouble()};
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return Destino{"InsereClausulaIn.Data", valor};
+        case QMetaType::QString:
+            return Destino{"InsereClausulaIn.Caracter", valor};
+        case QMetaType::QByteArray:
+            // An 8-bit string in the workstation's code page.
+            return Destino{"InsereClausulaIn.Caracter",
+                           QString::fromLocal8Bit(valor.toByteArray())};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QDateTime DataHoraServidor() {
+    DbConnection& db = conexao();
+    DbQuery query(db);
+    query.setSql(sqlText("DataHoraServidor", db.dialect()));
+    query.exec();
+    if (!query.next()) throw ModuleError(QStringLiteral("O servidor não informou a data e hora"));
+    return query.value(QStringLiteral("Data")).toDateTime();
+}
+
+QImage bitmapFromBlob(const QByteArray& blob) {
+    qsizetype inicio = 0;
+    if (blob.size() >= 8) {
+        const auto* b = reinterpret_cast<const uchar*>(blob.constData());
+        const quint16 count = qFromLittleEndian<quint16>(b);
+        const quint16 type = qFromLittleEndian<quint16>(b + 2);
+        const quint32 size = qFromLittleEndian<quint32>(b + 4);
+        if (count == 1 && type == 0x0100 && qint64(size) == qint64(blob.size()) - 8) inicio = 8;
+    }
+    QImage image;
+    if (!image.loadFromData(QByteArrayView(blob).sliced(inicio), "BMP")) return {};
+    return image;
+}
+
+QImage LogotipoEmpresa() {
+    try {
+        DbConnection& db = conexao();
+        DbQuery query(db);
+        query.setSql(sqlText("LogotipoEmpresa", db.dialect()));
+        query.exec();
+        if (!query.next()) return {};
+        const QVariant logotipo = query.value(0);
+        if (logotipo.isNull()) return {};
+        return bitmapFromBlob(logotipo.toByteArray());
+    } catch (...) {
+        // A missing logo never stops a report.
+        return {};
+    }
+}
+
+void LimpaClausulaIn(int Chave) {
+    DbConnection& db = conexao();
+    DbQuery query(db);
+    query.setSql(sqlText("LimpaClausulaIn", db.dialect()));
+    query.bind(QStringLiteral("Chave"), Chave);
+    query.exec();
+}
+
+void InsereClausulaIn(int Chave, const QVariant& valor) {
+    const std::optional<Destino> destino = destinoDe(valor);
+    if (!destino) throw ModuleError(QStringLiteral("Tipo de dado inválido!"));
+    DbConnection& db = conexao();
+    DbQuery query(db);
+    query.setSql(sqlText(destino->statement, db.dialect()));
+    query.bind(QStringLiteral("CHAVE"), Chave);
+    query.bind(QStringLiteral("DADOS"), destino->valor);
+    query.exec();
+}
+
+}  // namespace desossa

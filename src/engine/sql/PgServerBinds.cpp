@@ -1,0 +1,60 @@
+#include "engine/sql/PgServerBinds.h"
+
+#include "engine/core/ModuleError.h"
+
+#include <libpq-fe.h>
+#include <QSqlDriver>
+#include <memory>
+#include <vector>
+
+namespace desossa {
+
+namespace {
+
+PGconn* nativeHandle(const DbConnection& connection) {
+    const QVariant handle =
+        connection.database().driver() ? connection.database().driver()->handle() : QVariant();
+    // Qt registers the handle under the struct's name.
+    const bool libpq =
+        qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0;
+    if (!handle.isValid() || !libpq || !connection.isOpen())
+        throw ModuleError(QStringLiteral("A conexão com o banco de dados não está aberta"));
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+}  // namespace
+
+void execWithServerBinds(DbConnection& connection, const NamedParameters& statement,
+                         const QVariantList& values) {
+    PGconn* conn = nativeHandle(connection);
+    QStringList placeholders;
+    for (const QString& name : statement.occurrences)
+        placeholders << QStringLiteral("$%1").arg(statement.names.indexOf(name) + 1);
+    const QByteArray text = statement.join(placeholders).toUtf8();
+
+    // Qt's QPSQL sets the client encoding to UTF-8.
+    std::vector<QByteArray> storage;
+    std::vector<const char*> pointers;
+    storage.reserve(size_t(values.size()));
+    for (const QVariant& v : values) {
+        if (v.isNull()) {
+            pointers.push_back(nullptr);
+            continue;
+        }
+        storage.push_back(v.toString().toUtf8());
+        pointers.push_back(storage.back().constData());
+    }
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexecParams(conn, text.constData(), int(pointers.size()), nullptr, pointers.data(),
+                     nullptr, nullptr, 0),
+        &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const QString message =
+        QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn))
+            .trimmed();
+    throw ModuleError(message, QString::fromLatin1(state ? state : ""));
+}
+
+}  // namespace desossa

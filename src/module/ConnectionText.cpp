@@ -1,0 +1,31 @@
+#include "module/ConnectionText.h"
+
+#include <QRegularExpression>
+
+namespace desossa {
+
+QString connectionTextFromAnsi(const char* text) {
+    return text ? QString::fromLatin1(text) : QString();
+}
+
+QString connectionTextValue(const QString& text, const QString& name) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& line : text.split(lineEnd)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) continue;
+        if (QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+ConnectionParameters parseConnectionText(const QString& text) {
+    ConnectionParameters p;
+    p.serverName = connectionTextValue(text, QStringLiteral("SERVER NAME"));
+    p.userName = connectionTextValue(text, QStringLiteral("USER NAME"));
+    p.password = connectionTextValue(text, QStringLiteral("PASSWORD"));
+    p.defaultCompany = connectionTextValue(text, QStringLiteral("DEFAULT COMPANY"));
+    return p;
+}
+
+}  // namespace desossa

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace desossa {
+
+// The connection parameter text the host hands to DBSyncXE: NAME=VALUE lines in the
+// workstation's ANSI code page (Latin-1 here). Lines end with CR LF, a lone CR or a lone LF;
+// the name is everything before the first "=", the value everything after it; nothing is
+// trimmed; names match without regard to case; the first line with a name wins; an absent
+// name gives an empty value.
+struct ConnectionParameters {
+    QString serverName;      // "SERVER NAME"
+    QString userName;        // "USER NAME"
+    QString password;        // "PASSWORD"
+    QString defaultCompany;  // "DEFAULT COMPANY", unchanged text
+};
+
+// A null pointer reads as an empty text.
+QString connectionTextFromAnsi(const char* text);
+QString connectionTextValue(const QString& text, const QString& name);
+ConnectionParameters parseConnectionText(const QString& text);
+
+}  // namespace desossa

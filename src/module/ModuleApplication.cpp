@@ -1,0 +1,57 @@
+#include "module/ModuleApplication.h"
+
+#include "engine/core/ModuleError.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace desossa {
+
+namespace {
+
+QApplication* ownApplication = nullptr;
+QPointer<QWidget> applicationWindow;
+
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw ModuleError(
+                QStringLiteral("O aplicativo hospedeiro não oferece janelas (QApplication)"));
+        return;
+    }
+    // QApplication keeps references to argc and argv for its whole life.
+    static int argc = 1;
+    static char name[] = "desossa";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !displayAvailable())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownApplication = new QApplication(argc, argv);
+}
+
+}  // namespace
+
+QWidget* moduleApplicationWindow() {
+    ensureApplication();
+    if (!applicationWindow) {
+        applicationWindow = new QWidget;
+        applicationWindow->setObjectName(QStringLiteral("ModuleApplicationWindow"));
+    }
+    return applicationWindow;
+}
+
+bool moduleOwnsApplication() {
+    return ownApplication != nullptr;
+}
+
+void releaseModuleApplication() {
+    delete applicationWindow.data();
+    delete ownApplication;
+    ownApplication = nullptr;
+}
+
+}  // namespace desossa

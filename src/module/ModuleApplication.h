@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+namespace desossa {
+
+// The module's application object and its invisible application window, the owner of every
+// window the module opens. The host's QApplication is used when there is one; otherwise the
+// module creates its own, on the "offscreen" platform when no display is available.
+// Throws ModuleError when the host runs a QCoreApplication without widgets.
+QWidget* moduleApplicationWindow();
+bool moduleOwnsApplication();
+// Releases the application window (and the windows it owns), then the module's own
+// application object, if any. Runs when the library is unloaded.
+void releaseModuleApplication();
+
+}  // namespace desossa

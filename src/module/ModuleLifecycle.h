@@ -1,0 +1,21 @@
+#pragma once
+
+namespace desossa {
+
+// Load steps: create Global_Library (connection closed), the lookup dialogs, and set the
+// short date pattern. Runs once when the library is loaded.
+void moduleLoad();
+// LibExit: releases the lookup dialogs, then Global_Library (closing the connection).
+void moduleExit();
+// Library unload: what LibExit left (non-modal report windows, the module's own application).
+void moduleUnload();
+
+// Global_Library, or a ModuleError when called before load or after LibExit.
+class TGlobal_Library;
+TGlobal_Library& requireDataModule();
+
+// The work behind the exports.
+void moduleDBSyncXE(const char* text);
+void moduleSetEmpresa(double codigo_empresa);
+
+}  // namespace desossa

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "reports/FiltroRastreabilidade.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+namespace desossa {
+
+namespace report {
+class Report;
+}
+
+// The current company's logo; a null image when the company has none. May throw.
+using LogotipoProvider = std::function<QImage()>;
+
+// The header captions the before-print logic writes (steps 2-7), from the filter values alone.
+struct CabecalhoRelatorio {
+    QString linhaProducao;  // ppLabel20
+    QString datas;          // ppLabel24
+    QString ordemProducao;  // ppLabel16
+    QString destino;        // pplbldestino
+    QString tipoPeca;       // pplblTipoPeca
+};
+
+CabecalhoRelatorio cabecalhoPara(const FiltroRastreabilidade& filtro);
+
+// The memo's non-blank lines, each trimmed, joined by ", "; `vazio` when the memo is blank.
+QString listaDoMemo(const QString& memo, const QString& vazio);
+
+// Runs before each generation of ppRelatorio: loads the logo into ppImage1 once for the life of
+// the report (its tag remembers the attempt, also a failed one) and rewrites the header captions
+// from the filters.
+void ppRelatorioBeforePrint(const FiltroRastreabilidade& filtro, report::Report& relatorio,
+                            const LogotipoProvider& logotipo);
+
+// Hooks ppRelatorioBeforePrint into the report; `filtro` is read at each generation, so the
+// header follows the form's current values.
+void instalaBeforePrint(report::Report& relatorio, std::function<FiltroRastreabilidade()> filtro,
+                        LogotipoProvider logotipo);
+
+}  // namespace desossa

@@ -1,0 +1,219 @@
+#include "reports/RelatorioDados.h"
+
+#include "data/SqlCatalogue.h"
+#include "data/U_Global_Library.h"
+#include "data/U_Routines.h"
+#include "engine/core/ModuleError.h"
+#include "engine/sql/DbQuery.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <limits>
+
+namespace desossa {
+
+namespace {
+
+constexpr int kChaveOrdemProducao = 1;
+constexpr int kChaveTipoPeca = 2;
+constexpr int kChaveDestino = 3;
+
+DbConnection& conexao() {
+    if (!Global_Library) throw ModuleError(QStringLiteral("Global_Library não foi criado"));
+    return Global_Library->DBXConnection;
+}
+
+QString texto(const char* nome, SqlDialect dialect) {
+    return sqlText(nome, dialect);
+}
+
+// A date as the form's date editors show it, as an SQL literal.
+QString literalData(const QDate& data) {
+    QString t = data.toString(QStringLiteral("dd/MM/yyyy"));
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+void abre(MemDataSet& dataSet, const char* nome, const FiltroRastreabilidade& filtro,
+          const RelatorioDados& dados) {
+    dataSet.close();
+    DbConnection& db = conexao();
+    DbQuery query(db);
+    query.setSql(texto(nome, db.dialect()));
+    query.bind(QStringLiteral("DATA_INICIAL"), filtro.dataInicio);
+    query.bind(QStringLiteral("DATA_FINAL"), filtro.dataFim);
+    query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(filtro.idLinhaProducao));
+    query.bind(QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao));
+    query.bind(QStringLiteral("data_abate_inicial"), filtro.dataAbateInicio);
+    query.bind(QStringLiteral("data_abate_final"), filtro.dataAbateFim);
+    query.bind(QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca));
+    query.bind(QStringLiteral("filtrar_destino"), int(dados.filtrarDestino));
+    query.bind(QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate));
+    dataSet.open(query);
+}
+
+}  // namespace
+
+QStringList RelatorioDados::linhasDoMemo(const QString& textoMemo) {
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    QStringList linhas = textoMemo.split(quebra);
+    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    return linhas;
+}
+
+QString RelatorioDados::apara(const QString& t) {
+    qsizetype inicio = 0;
+    qsizetype fim = t.size();
+    while (inicio < fim && t[inicio].unicode() <= u' ') ++inicio;
+    while (fim > inicio && t[fim - 1].unicode() <= u' ') --fim;
+    return t.mid(inicio, fim - inicio);
+}
+
+int RelatorioDados::paraInteiro(const QString& t) {
+    const auto invalido = [&t] {
+        return ModuleError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+    };
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == u' ') ++i;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negativo = t[i++] == u'-';
+    if (i >= t.size()) throw invalido();
+    qint64 valor = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') throw invalido();
+        valor = valor * 10 + (c - u'0');
+        if (valor > qint64(std::numeric_limits<int>::max()) + 1) throw invalido();
+    }
+    if (negativo) valor = -valor;
+    if (valor > std::numeric_limits<int>::max()) throw invalido();
+    return int(valor);
+}
+
+void RelatorioDados::abreLinhaProducao() {
+    cds_LinhaProducao.close();
+    DbConnection& db = conexao();
+    DbQuery query(db);
+    query.setSql(texto("Q_LinhaProducao", db.dialect()));
+    cds_LinhaProducao.open(query);
+}
+
+void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
+    LimpaClausulaIn(kChaveOrdemProducao);
+    if (apara(filtro.ordensProducao).isEmpty()) return;
+    // An order typed twice would be joined twice and double its weights: write it once.
+    QSet<int> escritas;
+    for (const QString& linha : linhasDoMemo(filtro.ordensProducao)) {
+        if (apara(linha).isEmpty()) continue;
+        const int ordem = paraInteiro(linha);
+        if (escritas.contains(ordem)) continue;
+        InsereClausulaIn(kChaveOrdemProducao, ordem);
+        escritas.insert(ordem);
+    }
+}
+
+void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro) {
+    if (filtrarOrdemProducao != 0) return;
+    filtrarOrdemProducao = 1;
+
+    DbConnection& db = conexao();
+    const SqlDialect dialect = db.dialect();
+    QStringList linhas{texto("LotesOrdemProducao.Inicio", dialect)};
+    // The line key is an integer, so writing it into the text cannot change the statement.
+    if (filtro.idLinhaProducao != 0)
+        linhas << texto("LotesOrdemProducao.Linha", dialect) + u'\'' +
+                      QString::number(filtro.idLinhaProducao) + u'\'';
+    if (filtro.filtrarDataProducao) linhas << texto("LotesOrdemProducao.DataProducao", dialect);
+    if (filtro.filtrarDataAbate) linhas << texto("LotesOrdemProducao.DataAbate", dialect);
+    linhas << texto("LotesOrdemProducao.Fim", dialect);
+
+    DbQuery query(db);
+    const auto bindDatas = [&] {
+        if (filtro.filtrarDataProducao) {
+            query.bind(QStringLiteral("data_producao_inicial"), filtro.dataInicio);
+            query.bind(QStringLiteral("data_producao_final"), filtro.dataFim);
+        }
+        if (filtro.filtrarDataAbate) {
+            query.bind(QStringLiteral("data_abate_inicial"), filtro.dataAbateInicio);
+            query.bind(QStringLiteral("data_abate_final"), filtro.dataAbateFim);
+        }
+    };
+
+    if (dialect == SqlDialect::PostgreSql) {
+        // One statement on the server: thousands of orders must not cost a round trip each.
+        LimpaClausulaIn(kChaveOrdemProducao);
+        query.setSql(texto("InsereOrdemProducaoLote.Inicio", dialect) + u'\n' + linhas.join(u'\n') +
+                     u'\n' + texto("InsereOrdemProducaoLote.Fim", dialect));
+        bindDatas();
+        query.exec();
+        return;
+    }
+
+    query.setSql(linhas.join(u'\n'));
+    bindDatas();
+    query.exec();
+    QList<double> ordens;
+    while (query.next()) ordens << query.value(QStringLiteral("id_tabela_pcp")).toDouble();
+    query.close();
+    LimpaClausulaIn(kChaveOrdemProducao);
+    for (double ordem : ordens) InsereClausulaIn(kChaveOrdemProducao, ordem);
+}
+
+void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
+    LimpaClausulaIn(kChaveDestino);
+    filtrarDestino = 0;
+    for (const QString& linha : linhasDoMemo(filtro.destinos)) {
+        if (apara(linha).isEmpty()) continue;
+        InsereClausulaIn(kChaveDestino, linha);
+        filtrarDestino = 1;
+    }
+}
+
+void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {
+    LimpaClausulaIn(kChaveTipoPeca);
+    filtrarTipoPeca = 0;
+    const bool marcados[] = {filtro.traseiro, filtro.pontaAgulha, filtro.dianteiro};
+    for (qint16 referencia = 1; referencia <= 3; ++referencia) {
+        if (!marcados[referencia - 1]) continue;
+        InsereClausulaIn(kChaveTipoPeca, QVariant::fromValue<short>(referencia));
+        filtrarTipoPeca = 1;
+    }
+}
+
+void RelatorioDados::executa(const FiltroRastreabilidade& filtro) {
+    filtrarDataProducao = filtro.filtrarDataProducao ? 1 : 0;
+    filtrarDataAbate = filtro.filtrarDataAbate ? 1 : 0;
+    const QString ordens = apara(filtro.ordensProducao);
+    if (!ordens.isEmpty() && ordens != u"0") {
+        InsereOrdemProducao(filtro);
+        filtrarOrdemProducao = 1;
+    } else {
+        LimpaClausulaIn(kChaveOrdemProducao);
+        filtrarOrdemProducao = 0;
+    }
+    InsereOrdemProducaoLote(filtro);
+    InsereDestino(filtro);
+    InsereTipoPeca(filtro);
+    abreRelatorio(filtro);
+}
+
+void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro) {
+    abre(cds_Relatorio, "Q_Relatorio", filtro, *this);
+    abre(cds_RelEntradas, "Q_RelEntradas", filtro, *this);
+}
+
+QString RelatorioDados::sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,
+                                                 SqlDialect dialect) {
+    QString sql = texto("PesquisaOrdemProducao.Inicio", dialect) + literalData(filtro.dataInicio) +
+                  QStringLiteral(" and ") + literalData(filtro.dataFim);
+    if (filtro.idLinhaProducao != 0)
+        sql += texto("PesquisaOrdemProducao.Linha", dialect) + u'\'' +
+               QString::number(filtro.idLinhaProducao) + QStringLiteral("' ");
+    return sql + texto("PesquisaOrdemProducao.Fim", dialect);
+}
+
+QString RelatorioDados::sqlPesquisaDestino(SqlDialect dialect) {
+    return texto("PesquisaDestino", dialect);
+}
+
+}  // namespace desossa

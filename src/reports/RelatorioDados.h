@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/data/MemDataSet.h"
+#include "engine/sql/SqlDialect.h"
+#include "reports/FiltroRastreabilidade.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace desossa {
+
+// The data layer of the deboning traceability summary: the production-line list, the writers of
+// the IN-list keys 1 (production orders), 2 (piece types) and 3 (destinations), and the two
+// report data sets, all on Global_Library->DBXConnection. The report's pipelines read
+// cds_Relatorio (PipelineRelatorio) and cds_RelEntradas (ppBDEPipeline1).
+class RelatorioDados {
+public:
+    MemDataSet cds_LinhaProducao;  // ID_LINHA_PRODUCAO, DESCRICAO; key 0 is "<Todas>"
+    MemDataSet cds_Relatorio;
+    MemDataSet cds_RelEntradas;
+
+    // Filter flags, 0 or 1. The two date flags follow the form's check boxes; the others are
+    // recomputed at each run.
+    qint16 filtrarDestino = 0;
+    qint16 filtrarOrdemProducao = 0;
+    qint16 filtrarDataAbate = 0;
+    qint16 filtrarDataProducao = 0;
+    qint16 filtrarTipoPeca = 0;
+
+    // Closes and reopens the line list.
+    void abreLinhaProducao();
+
+    // Rewrites key 1 from the typed orders, one per line; throws "'<line>' is not a valid
+    // integer value" at the first line that is no 32-bit integer, keeping the lines before it.
+    void InsereOrdemProducao(const FiltroRastreabilidade& filtro);
+    // When filtrarOrdemProducao is 0: key 1 gets the orders of the lots matching the line and
+    // the ticked date ranges, and the flag becomes 1.
+    void InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro);
+    // Rewrites key 3 from the destination memo; filtrarDestino is 1 when any line was written.
+    void InsereDestino(const FiltroRastreabilidade& filtro);
+    // Rewrites key 2 from the three piece-type boxes; filtrarTipoPeca is 1 when any is ticked.
+    void InsereTipoPeca(const FiltroRastreabilidade& filtro);
+
+    // The whole data step of a run: keys 1, 2 and 3, then both report data sets opened.
+    void executa(const FiltroRastreabilidade& filtro);
+    // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
+    void abreRelatorio(const FiltroRastreabilidade& filtro);
+
+    // The lookup statements of the form, ready for the multi-selection dialog.
+    static QString sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,
+                                            SqlDialect dialect);
+    static QString sqlPesquisaDestino(SqlDialect dialect);
+
+    // The lines of a memo text, as the memo holds them (a final line break adds no line).
+    static QStringList linhasDoMemo(const QString& texto);
+    // Trims blanks and control characters at both ends.
+    static QString apara(const QString& texto);
+    // The standard text-to-integer conversion: leading blanks, an optional sign, decimal digits,
+    // nothing after them, 32-bit range.
+    static int paraInteiro(const QString& texto);
+};
+
+}  // namespace desossa

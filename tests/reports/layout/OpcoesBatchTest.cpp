@@ -1,0 +1,141 @@
+#include "OpcoesBatch.h"
+
+#include <gtest/gtest.h>
+
+namespace desossa {
+namespace {
+
+const QDate kHoje(2026, 12, 15);
+
+LeituraOpcoes le(QStringList args) {
+    args.prepend(QStringLiteral("desossa-batch"));
+    args << QStringLiteral("--connection") << QStringLiteral("/tmp/connection.txt");
+    return leOpcoesBatch(args);
+}
+
+TEST(OpcoesBatch, DefaultsAreThoseOfTheReportWindow) {
+    const LeituraOpcoes l = le({});
+    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
+    EXPECT_EQ(l.opcoes->output, QStringLiteral("desossa-report.pdf"));
+    EXPECT_EQ(l.opcoes->connectionFile, QStringLiteral("/tmp/connection.txt"));
+    const FiltroRastreabilidade f = l.opcoes->filtro(kHoje);
+    EXPECT_EQ(f.idLinhaProducao, 0);
+    EXPECT_EQ(f.linhaProducaoTexto, QStringLiteral("<Todas>"));
+    EXPECT_TRUE(f.filtrarDataProducao);
+    EXPECT_EQ(f.dataInicio, kHoje);
+    EXPECT_EQ(f.dataFim, kHoje);
+    EXPECT_FALSE(f.filtrarDataAbate);
+    EXPECT_EQ(f.dataAbateInicio, kHoje.addDays(-1));
+    EXPECT_TRUE(f.traseiro && f.pontaAgulha && f.dianteiro);
+    EXPECT_TRUE(f.ordensProducao.isEmpty());
+    EXPECT_TRUE(f.destinos.isEmpty());
+}
+
+TEST(OpcoesBatch, FiltersBecomeTheFormsValues) {
+    const LeituraOpcoes l = le({"--line",
+                                "3",
+                                "--from",
+                                "01/03/2024",
+                                "--to",
+                                "05/03/2024",
+                                "--slaughter-from",
+                                "01/02/2024",
+                                "--slaughter-to",
+                                "02/02/2024",
+                                "--orders",
+                                "100001, 100002",
+                                "--orders",
+                                "100003",
+                                "--destinations",
+                                "MI,EX",
+                                "--pieces",
+                                "traseiro,3",
+                                "-o",
+                                "out.pdf"});
+    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
+    const FiltroRastreabilidade f = l.opcoes->filtro(kHoje);
+    EXPECT_EQ(f.idLinhaProducao, 3);
+    EXPECT_EQ(f.dataInicio, QDate(2024, 3, 1));
+    EXPECT_EQ(f.dataFim, QDate(2024, 3, 5));
+    EXPECT_TRUE(f.filtrarDataAbate);
+    EXPECT_EQ(f.dataAbateInicio, QDate(2024, 2, 1));
+    EXPECT_EQ(f.dataAbateFim, QDate(2024, 2, 2));
+    EXPECT_EQ(f.ordensProducao, QStringLiteral("100001\n100002\n100003"));
+    EXPECT_EQ(f.destinos, QStringLiteral("MI\nEX"));
+    EXPECT_TRUE(f.traseiro);
+    EXPECT_FALSE(f.pontaAgulha);
+    EXPECT_TRUE(f.dianteiro);
+    EXPECT_EQ(l.opcoes->output, QStringLiteral("out.pdf"));
+}
+
+TEST(OpcoesBatch, RangeEndsCompleteEachOther) {
+    LeituraOpcoes l = le({"--from", "05/03/2024", "--slaughter-to", "02/02/2024"});
+    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
+    FiltroRastreabilidade f = l.opcoes->filtro(kHoje);
+    EXPECT_EQ(f.dataFim, QDate(2024, 3, 5));
+    EXPECT_TRUE(f.filtrarDataAbate);
+    EXPECT_EQ(f.dataAbateInicio, QDate(2024, 2, 2));
+
+    l = le({"--all-production-dates", "--pieces", "none"});
+    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
+    f = l.opcoes->filtro(kHoje);
+    EXPECT_FALSE(f.filtrarDataProducao);
+    EXPECT_FALSE(f.traseiro || f.pontaAgulha || f.dianteiro);
+}
+
+struct CasoErro {
+    const char* nome;
+    QStringList args;
+    QString mensagem;  // part of the message the user sees
+};
+
+void PrintTo(const CasoErro& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
+class OpcoesInvalidas : public ::testing::TestWithParam<CasoErro> {};
+
+TEST_P(OpcoesInvalidas, AreRefusedWithAClearMessage) {
+    const LeituraOpcoes l = le(GetParam().args);
+    EXPECT_FALSE(l.opcoes);
+    EXPECT_TRUE(l.erro.contains(GetParam().mensagem)) << l.erro.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, OpcoesInvalidas,
+    ::testing::Values(
+        CasoErro{"badDate", {"--from", "32/01/2024"}, "\"32/01/2024\" is not a date"},
+        CasoErro{"isoDate", {"--to", "2024-03-05"}, "dd/mm/yyyy"},
+        CasoErro{"invertedRange",
+                 {"--from", "06/03/2024", "--to", "05/03/2024"},
+                 "the production range ends (05/03/2024) before it starts (06/03/2024)"},
+        CasoErro{"invertedSlaughter",
+                 {"--slaughter-from", "03/02/2024", "--slaughter-to", "01/02/2024"},
+                 "the slaughter range ends"},
+        CasoErro{"lineNotANumber", {"--line", "abc"}, "--line: \"abc\" is not"},
+        CasoErro{"negativeLine", {"--line", "-1"}, "--line"},
+        CasoErro{"unknownPiece", {"--pieces", "costela"}, "unknown piece type \"costela\""},
+        CasoErro{"datesAndAllDates",
+                 {"--all-production-dates", "--from", "01/03/2024"},
+                 "cannot be combined"},
+        CasoErro{"companyNotANumber", {"--company", "x"}, "--company"},
+        CasoErro{"emptyOutput", {"--output", " "}, "--output"},
+        CasoErro{"unknownOption", {"--colour"}, "colour"},
+        CasoErro{"stray", {"extra"}, "unexpected argument \"extra\""}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST(OpcoesBatch, ConnectionIsRequired) {
+    qunsetenv("DESOSSA_CONNECTION_FILE");
+    const LeituraOpcoes l = leOpcoesBatch({QStringLiteral("desossa-batch")});
+    EXPECT_FALSE(l.opcoes);
+    EXPECT_TRUE(l.erro.contains(QStringLiteral("--connection"))) << l.erro.toStdString();
+}
+
+TEST(OpcoesBatch, HelpIsNoError) {
+    const LeituraOpcoes l = le({"--help"});
+    EXPECT_TRUE(l.ajuda);
+    EXPECT_TRUE(l.textoAjuda.contains(QStringLiteral("--slaughter-from")));
+}
+
+}  // namespace
+}  // namespace desossa
