@@ -15,7 +15,7 @@ export DESOSSA_CONFIG="$cluster/desossa.conf"
 
 bin="$root/build/release"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/host/desossa-host" --cluster "$cluster" --modal "$@"
+  exec "$bin/host/desossa-batch/desossa-batch" --connection "$cluster/connection.txt" --preview "$@"
 fi
 out="${DESOSSA_DEMO_PDF:-$root/desossa-report.pdf}"
-exec "$bin/host/desossa-batch/desossa-batch" --cluster "$cluster" --output "$out" "$@"
+exec "$bin/host/desossa-batch/desossa-batch" --connection "$cluster/connection.txt" --output "$out" "$@"

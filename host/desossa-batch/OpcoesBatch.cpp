@@ -123,6 +123,9 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
         {{QStringLiteral("o"), QStringLiteral("output")},
          QStringLiteral("PDF file to write; default: ./desossa-report.pdf."),
          QStringLiteral("file")},
+        {QStringLiteral("preview"),
+         QStringLiteral("Show the report in the preview window (needs a display) instead of "
+                        "writing the PDF.")},
     });
 
     LeituraOpcoes leitura;
@@ -187,6 +190,12 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
             o.output = parser.value(QStringLiteral("output"));
             if (o.output.trimmed().isEmpty())
                 throw Erro{QStringLiteral("--output: empty file name")};
+        }
+        o.preview = parser.isSet(QStringLiteral("preview"));
+        if (o.preview && parser.isSet(QStringLiteral("output"))) {
+            throw Erro{
+                QStringLiteral("--preview shows the report instead of writing it: it "
+                               "cannot be combined with --output")};
         }
         leitura.opcoes = o;
     } catch (const Erro& e) {

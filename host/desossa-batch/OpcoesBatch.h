@@ -26,6 +26,8 @@ struct OpcoesBatch {
     bool pontaAgulha = true;
     bool dianteiro = true;
     QString output = QStringLiteral("desossa-report.pdf");
+    // Show the report in the preview window instead of writing the PDF.
+    bool preview = false;
 
     // Fills the filter as the report window would hold it; `today` is the server's date.
     FiltroRastreabilidade filtro(const QDate& today) const;

@@ -1,6 +1,7 @@
 // desossa-batch: the deboning traceability summary as a PDF file, without the report window.
 // It connects as the module does (connection parameter text, session set-up), runs the
-// report's data step for the filters given and writes every page with the PDF writer.
+// report's data step for the filters given and writes every page with the PDF writer, or, with
+// --preview, shows the report in the module's preview window.
 
 #include "OpcoesBatch.h"
 
@@ -9,11 +10,13 @@
 #include "engine/core/ModuleError.h"
 #include "engine/report/PdfWriter.h"
 #include "engine/report/ReportGenerator.h"
+#include "forms/U_Preview7.h"
 #include "module/ConnectionText.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioLayout.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -77,6 +80,15 @@ int executa(const OpcoesBatch& opcoes) {
         criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
     instalaBeforePrint(
         *relatorio, [filtro] { return filtro; }, [] { return LogotipoEmpresa(); });
+    if (opcoes.preview) {
+        auto preview = std::make_unique<TCF_Preview7>();
+        CF_Preview7 = preview.get();
+        preview->Execute(*relatorio);
+        CF_Preview7 = nullptr;
+        connection.close();
+        return 0;
+    }
+
     report::ReportGenerator generator(*relatorio);
     report::exportPdf(generator, opcoes.output);
     const int pages = generator.pageCount();
@@ -91,10 +103,33 @@ int executa(const OpcoesBatch& opcoes) {
 
 }  // namespace
 
+namespace {
+
+// Whether the command line asks for the window; read before the application object exists,
+// since that choice decides the platform.
+bool pedePreview(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--") break;
+        if (arg == "--preview") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Fonts are measured through Qt's font machinery; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const bool preview = pedePreview(argc, argv);
+    if (preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        QTextStream(stderr) << "desossa-batch: --preview needs a display (DISPLAY or "
+                               "WAYLAND_DISPLAY); without one, write the PDF instead.\n";
+        return 2;
+    }
+    // Fonts are measured through Qt's font machinery; without --preview no window is shown.
+    if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("desossa-batch"));
 
     const LeituraOpcoes leitura = leOpcoesBatch(QGuiApplication::arguments());

@@ -1,0 +1,444 @@
+#include "forms/U_Preview7.h"
+
+#include "controls/NumEdit.h"
+#include "engine/core/ModuleError.h"
+#include "engine/ui/ReportViewer.h"
+#include "forms/EventHandler.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace desossa {
+
+TCF_Preview7* CF_Preview7 = nullptr;
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QToolButton* speedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap pixmap,
+                         const QString& hint, const QSize& size) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(parent->style()->standardIcon(pixmap));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(size);
+    // Speed buttons never take the focus: the page box keeps it while the user browses.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFrame* groupPanel(QWidget* parent, const QString& name, const QSize& size) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFixedSize(size);
+    return panel;
+}
+
+QLabel* navyLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kNavy);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("CF_Preview7"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setBackgroundRole(QPalette::Button);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    resize(941, 658);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    BuildToolBar();
+    layout->addWidget(ToolBar1);
+
+    ppViewer1 = new ui::ReportViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setPageSpace(30);
+    ppViewer1->setPageColor(palette().color(QPalette::Base));
+    ppViewer1->setZoomPercentage(100);
+    ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
+    layout->addWidget(ppViewer1, 1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    auto* statusLayout = new QHBoxLayout(Panel1);
+    statusLayout->setContentsMargins(11, 0, 0, 0);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont statusFont = windowFont;
+    statusFont.setBold(true);
+    L_Status->setFont(statusFont);
+    QPalette statusPalette = L_Status->palette();
+    statusPalette.setColor(QPalette::WindowText, Qt::black);
+    L_Status->setPalette(statusPalette);
+    statusLayout->addWidget(L_Status, 1, Qt::AlignVCenter);
+    layout->addWidget(Panel1);
+
+    BuildPopupMenu();
+
+    connect(NumEdit1, &TNumEdit::OnEnter, this,
+            [this](QObject* sender) { runHandler(this, [&] { NumEdit1Enter(sender); }); });
+    connect(NumEdit1, &TNumEdit::OnExit, this,
+            [this](QObject* sender) { runHandler(this, [&] { NumEdit1Exit(sender); }); });
+    NumEdit1->installEventFilter(this);
+    AdrockComboBox1->installEventFilter(this);
+    connect(ppViewer1, &ui::ReportViewer::pageChanged, this,
+            [this] { runHandler(this, [&] { ppViewer1PageChange(ppViewer1); }); });
+    connect(ppViewer1, &ui::ReportViewer::statusChanged, this,
+            [this] { runHandler(this, [&] { ppViewer1StatusChange(ppViewer1); }); });
+    const auto click = [this](QToolButton* button, void (TCF_Preview7::*handler)(QObject*)) {
+        connect(button, &QToolButton::clicked, this,
+                [this, button, handler] { runHandler(this, [&] { (this->*handler)(button); }); });
+    };
+    click(SpeedButton3, &TCF_Preview7::SpeedButton3Click);
+    click(SpeedButton4, &TCF_Preview7::SpeedButton4Click);
+    click(SpeedButton5, &TCF_Preview7::SpeedButton5Click);
+    click(SpeedButton6, &TCF_Preview7::SpeedButton6Click);
+    click(B_Imprime, &TCF_Preview7::B_ImprimeClick);
+    click(B_Sair, &TCF_Preview7::B_SairClick);
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { runHandler(this, [&] { AdrockComboBox1Change(AdrockComboBox1); }); });
+}
+
+TCF_Preview7::~TCF_Preview7() {
+    if (CF_Preview7 == this) CF_Preview7 = nullptr;
+}
+
+void TCF_Preview7::BuildToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border-bottom: 1px solid palette(mid); }"));
+
+    const QSize commandSize(65, 50);
+    const auto command = [&](const QString& name, QStyle::StandardPixmap pixmap,
+                             const QString& caption, const QString& hint) {
+        QToolButton* button = speedButton(ToolBar1, name, pixmap, hint, commandSize);
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, kNavy);
+        button->setPalette(palette);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    B_Sair = command(QStringLiteral("B_Sair"), QStyle::SP_DialogCloseButton,
+                     QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    B_Imprime = command(QStringLiteral("B_Imprime"), QStyle::SP_FileDialogDetailedView,
+                        QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    ToolButton7 = ToolBar1->addSeparator();
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+
+    Panel4 = new QFrame(ToolBar1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedSize(543, 50);
+    auto* groups = new QHBoxLayout(Panel4);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(4);
+
+    Panel2 = groupPanel(Panel4, QStringLiteral("Panel2"), QSize(155, 49));
+    auto* pageLayout = new QVBoxLayout(Panel2);
+    pageLayout->setContentsMargins(3, 1, 3, 2);
+    pageLayout->setSpacing(0);
+    Label2 = navyLabel(Panel2, QStringLiteral("Label2"), QStringLiteral("Paginação"));
+    pageLayout->addWidget(Label2, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    const QSize navigationSize(25, 25);
+    SpeedButton3 = speedButton(Panel2, QStringLiteral("SpeedButton3"), QStyle::SP_MediaSkipBackward,
+                               QStringLiteral("Primeira página"), navigationSize);
+    SpeedButton4 = speedButton(Panel2, QStringLiteral("SpeedButton4"), QStyle::SP_MediaSeekBackward,
+                               QStringLiteral("Página anterior"), navigationSize);
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setFixedSize(34, 24);
+    NumEdit1->SetAlignment(TNumEdit::taCenter);
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetShowSeparator(true);
+    NumEdit1->SetValue(1);
+    QFont pageFont = NumEdit1->font();
+    pageFont.setPixelSize(13);
+    pageFont.setBold(true);
+    NumEdit1->setFont(pageFont);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    SpeedButton5 = speedButton(Panel2, QStringLiteral("SpeedButton5"), QStyle::SP_MediaSeekForward,
+                               QStringLiteral("Próxima página"), navigationSize);
+    SpeedButton6 = speedButton(Panel2, QStringLiteral("SpeedButton6"), QStyle::SP_MediaSkipForward,
+                               QStringLiteral("Última página"), navigationSize);
+    row->addWidget(SpeedButton3);
+    row->addWidget(SpeedButton4);
+    row->addWidget(NumEdit1);
+    row->addWidget(SpeedButton5);
+    row->addWidget(SpeedButton6);
+    pageLayout->addLayout(row);
+    groups->addWidget(Panel2);
+
+    Panel3 = groupPanel(Panel4, QStringLiteral("Panel3"), QSize(138, 49));
+    auto* zoomLayout = new QVBoxLayout(Panel3);
+    zoomLayout->setContentsMargins(6, 1, 6, 2);
+    zoomLayout->setSpacing(0);
+    Label3 = navyLabel(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"));
+    zoomLayout->addWidget(Label3);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false);
+    AdrockComboBox1->setFixedWidth(124);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"),
+                               QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
+                               QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
+                               QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("150%")});
+    zoomLayout->addWidget(AdrockComboBox1);
+    groups->addWidget(Panel3);
+    groups->addStretch(1);
+    ToolBar1->addWidget(Panel4);
+}
+
+void TCF_Preview7::BuildPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString& name, const QString& caption,
+                             const QKeySequence& shortcut,
+                             void (TCF_Preview7::*handler)(QObject*)) {
+        QAction* action = PopupMenu1->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        // Also on the window, so the shortcut works wherever the focus is inside it.
+        addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { runHandler(this, [&] { (this->*handler)(action); }); });
+        return action;
+    };
+    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P), &TCF_Preview7::Imprime1Click);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_G), &TCF_Preview7::Irparapgina1Click);
+    Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
+                 QKeySequence(Qt::CTRL | Qt::Key_Z), &TCF_Preview7::Zoom1Click);
+    N3 = PopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
+                 &TCF_Preview7::Sair1Click);
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+}
+
+void TCF_Preview7::Execute(report::Report& Report) {
+    ppViewer1->setReport(&Report);
+    exec();
+}
+
+void TCF_Preview7::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Coming back from minimised is not a new showing.
+    if (!event->spontaneous()) runHandler(this, [&] { FormShow(this); });
+}
+
+void TCF_Preview7::FormShow(QObject*) {
+    Executed = false;
+    {
+        const QSignalBlocker blocker(AdrockComboBox1);
+        AdrockComboBox1->setCurrentIndex(0);
+    }
+    // The first control in tab order takes the focus when the window activates; entering it
+    // generates the pages, so the window is up before they are made.
+    NumEdit1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCF_Preview7::NumEdit1Enter(QObject*) {
+    if (!Executed) ppViewer1->generate();
+    Executed = true;
+}
+
+void TCF_Preview7::NumEdit1Exit(QObject*) {
+    // Through the general number text, as an integer: a value too large for one is refused.
+    const QString text = QString::number(double(NumEdit1->Value()), 'g', 15);
+    bool ok = false;
+    const int page = text.toInt(&ok);
+    if (!ok) throw ModuleError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    ppViewer1->gotoPage(page);
+}
+
+void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+    QScrollBar* vertical = ppViewer1->verticalScrollBar();
+    QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
+    const int bottom = vertical->maximum();
+    const bool ctrlAlone = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (Key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            NumEdit1Exit(Sender);
+            break;
+        case Qt::Key_PageUp:
+            if (vertical->value() != 0) {
+                vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+            } else {
+                ppViewer1->priorPage();
+                vertical->setValue(vertical->maximum());
+            }
+            break;
+        case Qt::Key_PageDown:
+            if (vertical->value() != bottom) {
+                vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+            } else {
+                ppViewer1->nextPage();
+                vertical->setValue(0);
+            }
+            break;
+        case Qt::Key_End:
+            if (ctrlAlone) {
+                ppViewer1->lastPage();
+            } else {
+                vertical->setValue(bottom);
+            }
+            break;
+        case Qt::Key_Home:
+            if (ctrlAlone) {
+                ppViewer1->firstPage();
+            } else {
+                vertical->setValue(0);
+            }
+            break;
+        case Qt::Key_Left:
+            horizontal->setValue(horizontal->value() - horizontal->singleStep());
+            break;
+        case Qt::Key_Up:
+            vertical->setValue(vertical->value() - vertical->singleStep());
+            break;
+        case Qt::Key_Right:
+            horizontal->setValue(horizontal->value() + horizontal->singleStep());
+            break;
+        case Qt::Key_Down:
+            vertical->setValue(vertical->value() + vertical->singleStep());
+            break;
+        default:
+            break;
+    }
+}
+
+void TCF_Preview7::ppViewer1PageChange(QObject*) {
+    NumEdit1->SetValue(ppViewer1->currentPage());
+}
+
+void TCF_Preview7::ppViewer1StatusChange(QObject*) {
+    L_Status->setText(ppViewer1->statusText());
+}
+
+void TCF_Preview7::SpeedButton3Click(QObject*) {
+    ppViewer1->firstPage();
+}
+void TCF_Preview7::SpeedButton4Click(QObject*) {
+    ppViewer1->priorPage();
+}
+void TCF_Preview7::SpeedButton5Click(QObject*) {
+    ppViewer1->nextPage();
+}
+void TCF_Preview7::SpeedButton6Click(QObject*) {
+    ppViewer1->lastPage();
+}
+
+void TCF_Preview7::AdrockComboBox1Change(QObject*) {
+    using Zoom = ui::ReportViewer::ZoomSetting;
+    const QString text = AdrockComboBox1->currentText();
+    if (text == u"Largura da Página") {
+        ppViewer1->setZoomSetting(Zoom::PageWidth);
+    } else if (text == u"Página Inteira") {
+        ppViewer1->setZoomSetting(Zoom::WholePage);
+    } else if (text == u"Tamanho Normal") {
+        ppViewer1->setZoomPercentage(100);
+    } else {
+        static const int percentages[] = {10, 25, 50, 75, 100, 150};
+        for (const int percent : percentages) {
+            if (text == QStringLiteral("%1%").arg(percent)) {
+                ppViewer1->setZoomPercentage(percent);
+                break;
+            }
+        }
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::B_ImprimeClick(QObject*) {
+    ppViewer1->print();
+}
+void TCF_Preview7::B_SairClick(QObject*) {
+    close();
+}
+void TCF_Preview7::Imprime1Click(QObject*) {
+    B_Imprime->click();
+}
+void TCF_Preview7::Irparapgina1Click(QObject*) {
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+void TCF_Preview7::Zoom1Click(QObject*) {
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+void TCF_Preview7::Sair1Click(QObject*) {
+    B_Sair->click();
+}
+
+bool TCF_Preview7::IsMenuShortcut(const QKeyCombination& key) const {
+    for (const QAction* action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
+        if (!action->shortcut().isEmpty() && action->shortcut()[0] == key) return true;
+    }
+    return false;
+}
+
+bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The menu's shortcuts come before the edit's own (Ctrl+Z is Zoom here, not undo).
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QKeyCombination key(keyEvent->modifiers() & ~Qt::KeypadModifier,
+                                  Qt::Key(keyEvent->key()));
+        if (IsMenuShortcut(key)) {
+            event->ignore();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == NumEdit1) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        runHandler(this, [&] { NumEdit1KeyDown(watched, key, keyEvent->modifiers()); });
+        // The box still handles the key itself (the arrows move its caret, too).
+        if (key == 0) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace desossa

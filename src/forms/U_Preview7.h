@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace desossa {
+
+class TNumEdit;
+
+namespace report {
+class Report;
+}
+namespace ui {
+class ReportViewer;
+}
+
+// The preview window: shows a generated report page by page, with paging, a go-to-page box,
+// zoom, printing and closing. Created for one report, run with Execute, then released.
+class TCF_Preview7 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCF_Preview7(QWidget* parent = nullptr);
+    ~TCF_Preview7() override;
+
+    // Attaches the report (not owned) and shows the window modally; returns when it closes.
+    // The pages are generated once the window is up, when the page box takes the focus.
+    void Execute(report::Report& Report);
+
+    // The report has been generated into the viewer since the window was last shown.
+    bool Executed = false;
+
+    QToolBar* ToolBar1;
+    QToolButton* B_Sair;
+    QToolButton* B_Imprime;
+    QAction* ToolButton7;
+    QFrame* Panel4;
+    QFrame* Panel2;
+    QLabel* Label2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    TNumEdit* NumEdit1;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QFrame* Panel3;
+    QLabel* Label3;
+    QComboBox* AdrockComboBox1;
+    ui::ReportViewer* ppViewer1;
+    QFrame* Panel1;
+    QLabel* L_Status;
+    QMenu* PopupMenu1;
+    QAction* Imprime1;
+    QAction* N1;
+    QAction* Irparapgina1;
+    QAction* Zoom1;
+    QAction* N3;
+    QAction* Sair1;
+
+    void FormShow(QObject* Sender);
+    void NumEdit1Enter(QObject* Sender);
+    void NumEdit1Exit(QObject* Sender);
+    // Key: the Qt key code (in and out); Shift: the modifiers held.
+    void NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void ppViewer1PageChange(QObject* Sender);
+    void ppViewer1StatusChange(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+    void SpeedButton6Click(QObject* Sender);
+    void AdrockComboBox1Change(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+    void Imprime1Click(QObject* Sender);
+    void Irparapgina1Click(QObject* Sender);
+    void Zoom1Click(QObject* Sender);
+    void Sair1Click(QObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildPopupMenu();
+    bool IsMenuShortcut(const QKeyCombination& key) const;
+};
+
+// The preview window of the report being shown, if any.
+extern TCF_Preview7* CF_Preview7;
+
+}  // namespace desossa
