@@ -2,7 +2,7 @@
 // psql running the same statements with the same key contents, on the demo data of a private
 // cluster: db/cluster.sh up DIR --scale 300 (about 1,000,000 production lots).
 //
-//   data_step_bench --cluster DIR [--runs N]
+//   data_step_bench --cluster DIR [--runs N] [--month-runs N]
 
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
@@ -91,7 +91,14 @@ struct Medida {
 
 // psql runs, on its own session, what the module's data step runs: the three keys rewritten and
 // the two queries, output discarded; the statements' own times (\timing) are summed.
-double psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& dados) {
+double psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& feito, bool antes) {
+    // Going first, the flags are those the run will compute.
+    RelatorioDados dados = RelatorioDados();
+    dados.filtrarDataProducao =
+        antes ? qint16(c.filtro.filtrarDataProducao) : feito.filtrarDataProducao;
+    dados.filtrarDataAbate = antes ? qint16(c.filtro.filtrarDataAbate) : feito.filtrarDataAbate;
+    dados.filtrarTipoPeca = antes ? qint16(1) : feito.filtrarTipoPeca;
+    dados.filtrarDestino = antes ? qint16(0) : feito.filtrarDestino;
     const QUrl url(Global_Library->DBXConnection.serverName());
     const QUrlQuery query(url);
     const FiltroRastreabilidade& f = c.filtro;
@@ -173,15 +180,19 @@ double mediana(QList<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
     QString clusterDir;
-    int runs = 3;
+    int runs = 5;
+    int monthRuns = 1;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--cluster")
             clusterDir = args[++i];
         else if (args[i] == u"--runs")
             runs = args[++i].toInt();
+        else if (args[i] == u"--month-runs")
+            monthRuns = args[++i].toInt();
     }
     if (clusterDir.isEmpty()) {
         std::fprintf(stderr, "usage: data_step_bench --cluster DIR [--runs N]\n");
@@ -196,14 +207,15 @@ int main(int argc, char** argv) {
     const QDate dia =
         umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
     const int linha =
-        umValor(QStringLiteral("select id_linha_producao from zenta_pcp.lote_entrada where "
-                               "data_producao = DATE '%1' "
-                               "group by id_linha_producao order by count(*) desc limit 1")
+        umValor(QStringLiteral("select l.id_linha_producao from zenta_pcp.lote_entrada l "
+                               "join zenta_pcp.linha_producao lp using (id_linha_producao) "
+                               "where lp.tipo_processo = 'D' and l.data_producao = DATE '%1' "
+                               "group by l.id_linha_producao order by count(*) desc limit 1")
                     .arg(dia.toString(Qt::ISODate)))
             .toInt();
     const qint64 lotes =
         umValor(QStringLiteral("select count(*) from zenta_pcp.lote_entrada")).toLongLong();
-    std::printf("demo data: %lld lots, last production day %s, busiest line %d\n", lotes,
+    std::printf("demo data: %lld lots, last production day %s, busiest deboning line %d\n", lotes,
                 qPrintable(dia.toString(Qt::ISODate)), linha);
 
     FiltroRastreabilidade base;
@@ -215,11 +227,20 @@ int main(int argc, char** argv) {
     umMes.filtro.dataInicio = dia.addDays(-29);
     umMes.filtro.dataFim = dia;
 
-    for (const Cenario& c : {umDia, umMes}) {
+    for (const Cenario* cenario : {&umDia, &umMes}) {
+        const Cenario& c = *cenario;
+        const int vezes = cenario == &umDia ? runs : monthRuns;
         QList<double> modulo, viaPsql;
         Medida m;
-        for (int r = 0; r < runs; ++r) {
+        {
+            // Warm-up, untimed: both sides then read from the same warm caches.
             RelatorioDados dados;
+            dados.executa(c.filtro);
+        }
+        for (int r = 0; r < vezes; ++r) {
+            RelatorioDados dados;
+            // Alternate which side goes first.
+            if (r % 2 == 1) viaPsql << psql(clusterDir, c, dados, true);
             const qint64 antes = rss();
             QElapsedTimer t;
             t.start();
@@ -234,12 +255,12 @@ int main(int argc, char** argv) {
             if (r == 0 && m.linhasRelatorio > 0)
                 std::printf("  memory: %.0f bytes per row held (both data sets, RSS growth)\n",
                             double(depois - antes) / (m.linhasRelatorio + m.linhasEntradas));
-            viaPsql << psql(clusterDir, c, dados);
+            if (r % 2 == 0) viaPsql << psql(clusterDir, c, dados, false);
         }
         const double mod = mediana(modulo), ps = mediana(viaPsql);
         std::printf("%s: key 1 %d orders, %d main rows, %d entry rows\n", c.nome, m.chave1,
                     m.linhasRelatorio, m.linhasEntradas);
-        std::printf("  module %.0f ms, psql %.0f ms (medians of %d), ratio %.2f\n", mod, ps, runs,
+        std::printf("  module %.0f ms, psql %.0f ms (medians of %d), ratio %.2f\n", mod, ps, vezes,
                     mod / ps);
     }
 

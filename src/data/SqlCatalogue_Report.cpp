@@ -176,15 +176,14 @@ ORDER BY V.tipo_processo,
              session_user nome_usuario,
              tp.id_tabela_pcp op
 
-       FROM zenta_pcp.lote_entrada l
-            JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = l.id_tabela_pcp
-            JOIN (select numero id_tabela_pcp from zenta.clausula_in where chave = 1) filtroop
-              ON tp.id_tabela_pcp = filtroop.id_tabela_pcp
-            JOIN zenta_pcp.item_tabela_pcp i
-              ON i.id_item_tabela_pcp = l.id_item_tabela_pcp
-             AND i.id_tabela_pcp = tp.id_tabela_pcp
+       FROM (select numero id_tabela_pcp from zenta.clausula_in where chave = 1) filtroop
+            JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = filtroop.id_tabela_pcp
             JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = tp.id_linha_producao
             JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
+            JOIN zenta_pcp.item_tabela_pcp i ON i.id_tabela_pcp = tp.id_tabela_pcp
+            JOIN zenta_pcp.lote_entrada l
+              ON l.id_item_tabela_pcp = i.id_item_tabela_pcp
+             AND l.id_tabela_pcp = tp.id_tabela_pcp
             JOIN zenta_ven.produto p ON p.sequencial_produto = i.sequencial_produto
             JOIN zenta_ven.tipo_conservacao t ON t.id_tipo_conservacao = p.id_tipo_conservacao
             LEFT JOIN zenta_ven.ordem_venda o ON o.id_ordem_venda = i.id_ordem_venda
@@ -413,42 +412,7 @@ FROM (
              COALESCE(tr.classificacao_rastreabilidade, da.classificacao_rastreabilidade) classificacao_rastreabilidade,
              pd.id_pesagem_desossa,
              tp.id_tabela_pcp op
-        FROM zenta_pec.pesagem_desossa pd
-             JOIN zenta_pcp.lote_entrada le ON le.id_lote_entrada = pd.id_lote_entrada
-             JOIN zenta_ven.produto p ON pd.sequencial_produto = p.sequencial_produto
-             JOIN zenta_mat.material m ON p.codigo_material = m.codigo_material
-             JOIN zenta_pcp.ordem_producao op ON pd.id_ordem_producao = op.id_ordem_producao
-             JOIN zenta_pcp.procedencia pr ON op.id_procedencia = pr.id_procedencia
-             JOIN zenta_pcp.tabela_pcp tp ON op.id_tabela_pcp = tp.id_tabela_pcp
-             JOIN zenta_pcp.linha_producao lp ON tp.id_linha_producao = lp.id_linha_producao
-             JOIN zenta_fis.empresa emp ON lp.codigo_empresa = emp.codigo_empresa
-             JOIN (select numero id_tabela_pcp from zenta.clausula_in where chave = 1) filtrarop
-               ON tp.id_tabela_pcp = filtrarop.id_tabela_pcp
-             LEFT JOIN zenta_pec.registro_abate r ON pd.id_registro_abate = r.id_registro_abate
-             LEFT JOIN zenta_pec.lote_abate la ON r.id_lote_abate = la.id_lote_abate
-             LEFT JOIN zenta_pec.destino_abate da ON r.procedencia_final = da.id_destino_abate
-             LEFT JOIN zenta_pcp.quarteio q ON pd.id_lote_entrada = q.id_lote_entrada
-             LEFT JOIN zenta_pcp.familia f ON tp.id_familia = f.id_familia
-             LEFT JOIN (SELECT DISTINCT
-                    rr.sif,
-                    le.id_lote_entrada,
-                    e.cidade,
-                    e.uf,
-                    da.descricao,
-                    da.classificado_abate,
-                    da.classificacao_rastreabilidade,
-                    le.data_abate
-               FROM zenta_pec.destino_abate da
-                    JOIN zenta_ven.recepcao_produto rp ON da.id_destino_abate = rp.id_destino_abate
-                    JOIN zenta_pcp.recepcao_item_rastreado rr ON rr.id_recepcao_produto = rp.id_recepcao_produto
-                    JOIN zenta_ven.item_recepcao_produto ip ON rr.id_recepcao_item_rastreado = ip.id_recepcao_item_rastreado
-                    JOIN zenta_pcp.lote_entrada le ON ip.id_item_recepcao_produto = le.id_item_recepcao_produto
-                    LEFT JOIN zenta_fis.empresa e ON e.sif = rr.sif
-             ) tr ON q.id_lote_entrada = tr.id_lote_entrada
-
-       WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
-         and (op.id_tabela_pcp) IN (
-
+        FROM (
               select l.id_tabela_pcp
                 FROM zenta_pcp.lote_entrada l
                      JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = l.id_linha_producao
@@ -483,7 +447,43 @@ FROM (
                  AND l.id_item_lote_devolucao is null
                  and l.id_item_recepcao_produto is null
             group by l.id_tabela_pcp
-         )
+             ) validas
+             JOIN (select numero id_tabela_pcp from zenta.clausula_in where chave = 1) filtrarop
+               ON filtrarop.id_tabela_pcp = validas.id_tabela_pcp
+             JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = filtrarop.id_tabela_pcp
+             JOIN zenta_pcp.linha_producao lp ON tp.id_linha_producao = lp.id_linha_producao
+             JOIN zenta_fis.empresa emp ON lp.codigo_empresa = emp.codigo_empresa
+             JOIN zenta_pcp.ordem_producao op ON op.id_tabela_pcp = tp.id_tabela_pcp
+              AND op.id_tabela_pcp = validas.id_tabela_pcp
+             JOIN zenta_pcp.procedencia pr ON op.id_procedencia = pr.id_procedencia
+             JOIN zenta_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao
+             JOIN zenta_pcp.lote_entrada le ON le.id_lote_entrada = pd.id_lote_entrada
+             JOIN zenta_ven.produto p ON pd.sequencial_produto = p.sequencial_produto
+             JOIN zenta_mat.material m ON p.codigo_material = m.codigo_material
+             LEFT JOIN zenta_pec.registro_abate r ON pd.id_registro_abate = r.id_registro_abate
+             LEFT JOIN zenta_pec.lote_abate la ON r.id_lote_abate = la.id_lote_abate
+             LEFT JOIN zenta_pec.destino_abate da ON r.procedencia_final = da.id_destino_abate
+             LEFT JOIN zenta_pcp.quarteio q ON pd.id_lote_entrada = q.id_lote_entrada
+             LEFT JOIN zenta_pcp.familia f ON tp.id_familia = f.id_familia
+             LEFT JOIN LATERAL (SELECT DISTINCT
+                    rr.sif,
+                    le.id_lote_entrada,
+                    e.cidade,
+                    e.uf,
+                    da.descricao,
+                    da.classificado_abate,
+                    da.classificacao_rastreabilidade,
+                    le.data_abate
+               FROM zenta_pcp.lote_entrada le
+                    JOIN zenta_ven.item_recepcao_produto ip ON ip.id_item_recepcao_produto = le.id_item_recepcao_produto
+                    JOIN zenta_pcp.recepcao_item_rastreado rr ON rr.id_recepcao_item_rastreado = ip.id_recepcao_item_rastreado
+                    JOIN zenta_ven.recepcao_produto rp ON rr.id_recepcao_produto = rp.id_recepcao_produto
+                    JOIN zenta_pec.destino_abate da ON da.id_destino_abate = rp.id_destino_abate
+                    LEFT JOIN zenta_fis.empresa e ON e.sif = rr.sif
+              WHERE le.id_lote_entrada = q.id_lote_entrada
+             ) tr ON true
+
+       WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
 ) entradas
 GROUP BY descricao,
          ordem,
