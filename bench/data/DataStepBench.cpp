@@ -9,6 +9,7 @@
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/NamedParameters.h"
 #include "engine/sql/PgLiteral.h"
+#include "module/ConnectionText.h"
 #include "reports/RelatorioDados.h"
 
 #include <unistd.h>
@@ -39,20 +40,7 @@ QString leArquivo(const QString& caminho) {
 
 void conecta(TGlobal_Library& library, const QString& texto) {
     DbConnection& db = library.DBXConnection;
-    for (const QString& linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
-        const qsizetype igual = linha.indexOf(u'=');
-        if (igual < 0) continue;
-        const QString chave = linha.left(igual);
-        const QString valor = linha.mid(igual + 1);
-        if (chave == u"SERVER NAME")
-            db.setDatabase(valor);
-        else if (chave == u"USER NAME")
-            db.setUserName(valor);
-        else if (chave == u"PASSWORD")
-            db.setPassword(valor);
-        else
-            db.setParam(chave, valor);
-    }
+    applyConnectionText(db, texto);
     db.open();
 }
 

@@ -1,5 +1,7 @@
 #include "module/ConnectionText.h"
 
+#include "engine/sql/DbConnection.h"
+
 #include <QRegularExpression>
 
 namespace desossa {
@@ -26,6 +28,14 @@ ConnectionParameters parseConnectionText(const QString& text) {
     p.password = connectionTextValue(text, QStringLiteral("PASSWORD"));
     p.defaultCompany = connectionTextValue(text, QStringLiteral("DEFAULT COMPANY"));
     return p;
+}
+
+void applyConnectionText(DbConnection& connection, const QString& text) {
+    const ConnectionParameters p = parseConnectionText(text);
+    connection.setDatabase(p.serverName);
+    connection.setUserName(p.userName);
+    connection.setPassword(p.password);
+    connection.setParam(QStringLiteral("DEFAULT COMPANY"), p.defaultCompany);
 }
 
 }  // namespace desossa

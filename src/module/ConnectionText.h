@@ -3,6 +3,10 @@
 #include <QString>
 
 namespace desossa {
+class DbConnection;
+}
+
+namespace desossa {
 
 // The connection parameter text the host hands to DBSyncXE: NAME=VALUE lines in the
 // workstation's ANSI code page (Latin-1 here). Lines end with CR LF, a lone CR or a lone LF;
@@ -20,5 +24,9 @@ struct ConnectionParameters {
 QString connectionTextFromAnsi(const char* text);
 QString connectionTextValue(const QString& text, const QString& name);
 ConnectionParameters parseConnectionText(const QString& text);
+
+// Sets database, user, password and "DEFAULT COMPANY" on `connection`, in that order (an open
+// connection closes at the first change); does not open it.
+void applyConnectionText(DbConnection& connection, const QString& text);
 
 }  // namespace desossa

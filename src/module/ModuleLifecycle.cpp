@@ -35,12 +35,8 @@ void moduleUnload() {
 
 void moduleDBSyncXE(const char* text) {
     moduleApplicationWindow();
-    const ConnectionParameters p = parseConnectionText(connectionTextFromAnsi(text));
     DbConnection& connection = requireDataModule().DBXConnection;
-    connection.setDatabase(p.serverName);
-    connection.setUserName(p.userName);
-    connection.setPassword(p.password);
-    connection.setParam(QStringLiteral("DEFAULT COMPANY"), p.defaultCompany);
+    applyConnectionText(connection, connectionTextFromAnsi(text));
     connection.open();
 }
 

@@ -1,9 +1,9 @@
 #include "ModuloConectado.h"
 
 #include "engine/sql/DbQuery.h"
+#include "module/ConnectionText.h"
 
 #include <gtest/gtest.h>
-#include <QRegularExpression>
 
 namespace desossa::test {
 
@@ -11,21 +11,7 @@ ModuloConectado::ModuloConectado(const QString& connectionText)
     : library_(std::make_unique<TGlobal_Library>()) {
     Global_Library = library_.get();
     DbConnection& db = library_->DBXConnection;
-    for (const QString& linha :
-         connectionText.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
-        const qsizetype igual = linha.indexOf(u'=');
-        if (igual < 0) continue;
-        const QString chave = linha.left(igual);
-        const QString valor = linha.mid(igual + 1);
-        if (chave == u"SERVER NAME")
-            db.setDatabase(valor);
-        else if (chave == u"USER NAME")
-            db.setUserName(valor);
-        else if (chave == u"PASSWORD")
-            db.setPassword(valor);
-        else
-            db.setParam(chave, valor);
-    }
+    applyConnectionText(db, connectionText);
     try {
         db.open();
     } catch (...) {
