@@ -39,6 +39,9 @@ $$;
 --   V     check digit, modulus 11 over the 13 digits before it (weights 2..9 from the right;
 --         remainders giving 10 or 11 give 0)
 
+-- The helpers are PL/pgSQL rather than SQL: nested SQL functions whose arguments are used more
+-- than once are not inlined, and running each as its own statement cost about 40 us per code,
+-- most of a month report's time.
 CREATE FUNCTION pkg_parametros.digito_rastreabilidade(digitos text) RETURNS integer
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
@@ -56,29 +59,32 @@ END $$;
 
 CREATE FUNCTION pkg_parametros.monta_cod_rastreabilidade(empresa text, sif text, data text)
 RETURNS varchar
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-    SELECT empresa || '-' || sif || '-' || data || '-'
-           || pkg_parametros.digito_rastreabilidade(empresa || sif || data)
-$$;
-
-CREATE FUNCTION pkg_parametros.preenche(valor text, largura integer) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-    SELECT CASE WHEN length(valor) >= largura THEN valor ELSE lpad(valor, largura, '0') END
-$$;
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    RETURN empresa || '-' || sif || '-' || data || '-'
+           || pkg_parametros.digito_rastreabilidade(empresa || sif || data);
+END $$;
 
 -- Port of ZENTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE: the code of a lot from its
 -- company, SIF and label printing date. No printing date, no code (null).
 CREATE FUNCTION pkg_parametros.formata_cod_rastreabilidade(empresa numeric, sif text,
                                                            data timestamp)
 RETURNS varchar
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN data IS NOT NULL THEN
-        pkg_parametros.monta_cod_rastreabilidade(
-            pkg_parametros.preenche(CAST(abs(trunc(coalesce(empresa, 0))) AS text), 3),
-            pkg_parametros.preenche(coalesce(nullif(regexp_replace(coalesce(sif, ''), '[^0-9]', '', 'g'), ''), '0'), 5),
-            to_char(data, 'YY') || to_char(data, 'DDD'))
-    END
-$$;
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    e text;
+    s text;
+BEGIN
+    IF data IS NULL THEN
+        RETURN NULL;
+    END IF;
+    e := CAST(abs(trunc(coalesce(empresa, 0))) AS text);
+    s := coalesce(nullif(regexp_replace(coalesce(sif, ''), '[^0-9]', '', 'g'), ''), '0');
+    RETURN pkg_parametros.monta_cod_rastreabilidade(
+        CASE WHEN length(e) >= 3 THEN e ELSE lpad(e, 3, '0') END,
+        CASE WHEN length(s) >= 5 THEN s ELSE lpad(s, 5, '0') END,
+        to_char(data, 'YYDDD'));
+END $$;
 
 -- Port of ZENTA_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE: the printable form of a code
 -- stored with an item. Stored forms: 13 digits EEESSSSSAADDD, 14 digits with the check digit,
@@ -86,17 +92,22 @@ $$;
 -- dashes or slashes. Anything else is printed as stored, trimmed and in upper case.
 CREATE FUNCTION pkg_parametros.reformata_cod_rastreabilidade(empresa numeric, codigo text)
 RETURNS varchar
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE
-        WHEN d ~ '^[0-9]{13}$' THEN
-            pkg_parametros.monta_cod_rastreabilidade(substr(d, 1, 3), substr(d, 4, 5), substr(d, 9, 5))
-        WHEN d ~ '^[0-9]{14}$' THEN
-            substr(d, 1, 3) || '-' || substr(d, 4, 5) || '-' || substr(d, 9, 5) || '-' || substr(d, 14, 1)
-        WHEN d ~ '^[0-9]{10}$' THEN
-            pkg_parametros.monta_cod_rastreabilidade(
-                pkg_parametros.preenche(CAST(abs(trunc(coalesce(empresa, 0))) AS text), 3),
-                substr(d, 1, 5), substr(d, 6, 5))
-        ELSE CAST(upper(btrim(codigo)) AS varchar)
-    END
-      FROM (SELECT regexp_replace(coalesce(codigo, ''), '[[:space:]./-]', '', 'g') AS d) v
-$$;
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    d text := regexp_replace(coalesce(codigo, ''), '[[:space:]./-]', '', 'g');
+    e text;
+BEGIN
+    IF d ~ '^[0-9]{13}$' THEN
+        RETURN pkg_parametros.monta_cod_rastreabilidade(substr(d, 1, 3), substr(d, 4, 5),
+                                                        substr(d, 9, 5));
+    ELSIF d ~ '^[0-9]{14}$' THEN
+        RETURN substr(d, 1, 3) || '-' || substr(d, 4, 5) || '-' || substr(d, 9, 5) || '-'
+               || substr(d, 14, 1);
+    ELSIF d ~ '^[0-9]{10}$' THEN
+        e := CAST(abs(trunc(coalesce(empresa, 0))) AS text);
+        RETURN pkg_parametros.monta_cod_rastreabilidade(
+            CASE WHEN length(e) >= 3 THEN e ELSE lpad(e, 3, '0') END,
+            substr(d, 1, 5), substr(d, 6, 5));
+    END IF;
+    RETURN CAST(upper(btrim(codigo)) AS varchar);
+END $$;

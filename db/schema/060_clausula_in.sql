@@ -25,8 +25,33 @@ CREATE VIEW zenta.clausula_in WITH (security_invoker = true) AS
 ALTER TABLE zenta.clausula_in_sessao ENABLE ROW LEVEL SECURITY;
 
 CREATE POLICY clausula_in_ler ON zenta.clausula_in_sessao FOR SELECT TO zenta_user
-    USING ((SELECT zenta.exige_papel_zenta_user()) AND sessao = zenta.sessao_atual());
+    USING ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL AND sessao = zenta.sessao_atual());
 CREATE POLICY clausula_in_apagar ON zenta.clausula_in_sessao FOR DELETE TO zenta_user
-    USING ((SELECT zenta.exige_papel_zenta_user()) AND sessao = zenta.sessao_atual());
+    USING ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL AND sessao = zenta.sessao_atual());
 CREATE POLICY clausula_in_inserir ON zenta.clausula_in_sessao FOR INSERT TO zenta_user
-    WITH CHECK ((SELECT zenta.exige_papel_zenta_user()) AND sessao = zenta.sessao_atual());
+    WITH CHECK ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL AND sessao = zenta.sessao_atual());
+
+-- Oracle samples a temporary table the first time a statement reads it; PostgreSQL would plan
+-- with whatever statistics the table last had (none at first: one row), which sends a month's
+-- 60,000 orders into nested loops. A statement that adds or removes many rows therefore
+-- refreshes the statistics at once; single-row statements (typed orders) do not pay for it.
+CREATE FUNCTION zenta.analisa_clausula_in() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        PERFORM 1 FROM novas OFFSET 99;
+    ELSE
+        PERFORM 1 FROM antigas OFFSET 99;
+    END IF;
+    IF FOUND THEN
+        ANALYZE zenta.clausula_in_sessao;
+    END IF;
+    RETURN NULL;
+END $$;
+
+CREATE TRIGGER clausula_in_analisa_insercao AFTER INSERT ON zenta.clausula_in_sessao
+    REFERENCING NEW TABLE AS novas
+    FOR EACH STATEMENT EXECUTE FUNCTION zenta.analisa_clausula_in();
+CREATE TRIGGER clausula_in_analisa_exclusao AFTER DELETE ON zenta.clausula_in_sessao
+    REFERENCING OLD TABLE AS antigas
+    FOR EACH STATEMENT EXECUTE FUNCTION zenta.analisa_clausula_in();

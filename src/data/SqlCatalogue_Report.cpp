@@ -5,7 +5,10 @@ namespace desossa::sqlcatalogue {
 // The report's statements. Pieces named X.Inicio / X.Linha / ... are joined by the data layer
 // with line breaks, as the report adds them one by one. The ports alias every result column in
 // upper case, as Oracle names unquoted columns, so both dialects give the data sets the same
-// field names; Oracle's || and NVL skip nulls, hence concat() in the ports.
+// field names; Oracle's || and NVL skip nulls, hence concat() in the ports. The entries port
+// tests key 1 once, with = ANY inside the qualifying orders, rather than joining the key there
+// and again outside: the grouped orders are unique, and DISTINCT drops the copies a duplicate
+// key row would make, so the rows are the same while the planner has no key join to misjudge.
 static const SqlStatement kReport[] = {
     {"Q_LinhaProducao",
      R"sql(select /*PRG #7867*/ *
@@ -419,13 +422,12 @@ FROM (
                      JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
                      JOIN zenta_ven.produto p ON l.sequencial_produto = p.sequencial_produto
                      JOIN zenta_pcp.item_tabela_pcp i ON l.id_item_tabela_pcp = i.id_item_tabela_pcp
-                     JOIN (select numero id_tabela_pcp from zenta.clausula_in where chave = 1) filtrarop
-                       ON l.id_tabela_pcp = filtrarop.id_tabela_pcp
                      LEFT JOIN zenta_ven.tipo_conservacao t ON p.id_tipo_conservacao = t.id_tipo_conservacao
                      LEFT JOIN zenta_ven.ordem_venda o ON i.id_ordem_venda = o.id_ordem_venda
                      LEFT JOIN zenta_pec.destino_abate d ON o.id_destino_abate = d.id_destino_abate
                      LEFT JOIN zenta_pcp.grupo gr ON p.id_grupo = gr.id_grupo
-               WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
+               WHERE l.id_tabela_pcp = ANY (ARRAY(select numero from zenta.clausula_in where chave = 1))
+                 AND lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
                  AND (((:filtrar_data_producao = 1) and
                        (l.data_producao BETWEEN :data_inicial AND :data_final)) or
                        (:filtrar_data_producao = 0))
@@ -448,9 +450,7 @@ FROM (
                  and l.id_item_recepcao_produto is null
             group by l.id_tabela_pcp
              ) validas
-             JOIN (select numero id_tabela_pcp from zenta.clausula_in where chave = 1) filtrarop
-               ON filtrarop.id_tabela_pcp = validas.id_tabela_pcp
-             JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = filtrarop.id_tabela_pcp
+             JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = validas.id_tabela_pcp
              JOIN zenta_pcp.linha_producao lp ON tp.id_linha_producao = lp.id_linha_producao
              JOIN zenta_fis.empresa emp ON lp.codigo_empresa = emp.codigo_empresa
              JOIN zenta_pcp.ordem_producao op ON op.id_tabela_pcp = tp.id_tabela_pcp

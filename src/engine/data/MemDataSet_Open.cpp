@@ -19,21 +19,29 @@ public:
         if (!enabled_ || value.typeId() != QMetaType::QString) return;
         ++seen_;
         const QString text = value.toString();
-        auto it = pool_.constFind(text);
-        if (it != pool_.cend()) {
-            value = QVariant(*it);
+        // Sorted results repeat a column's value row after row: no hashing for those.
+        if (text == last_) {
+            value = QVariant(last_);
             return;
         }
-        pool_.insert(text);
+        auto it = pool_.constFind(text);
+        if (it != pool_.cend()) {
+            last_ = *it;
+            value = QVariant(last_);
+            return;
+        }
+        last_ = *pool_.insert(text);
         if (seen_ >= kSample && pool_.size() * 2 > seen_) {
             enabled_ = false;
             pool_.clear();
+            last_.clear();
         }
     }
 
 private:
     static constexpr qsizetype kSample = 256;
     QSet<QString> pool_;
+    QString last_;
     qsizetype seen_ = 0;
     bool enabled_ = true;
 };
@@ -56,6 +64,8 @@ void MemDataSet::open(DbQuery& query) {
     for (int i = 0; i < count; ++i) names << record.fieldName(i);
 
     QList<QList<QVariant>> columns(count);
+    if (const int expected = query.size(); expected > 0)
+        for (auto& column : columns) column.reserve(expected);
     QList<StringInterner> interners(count);
     int rows = 0;
     while (query.next()) {

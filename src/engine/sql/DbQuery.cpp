@@ -131,6 +131,10 @@ int DbQuery::numRowsAffected() const {
     return d_->active().numRowsAffected();
 }
 
+int DbQuery::size() const {
+    return d_->active().size();
+}
+
 bool DbQuery::isActive() const {
     return d_->query.has_value();
 }

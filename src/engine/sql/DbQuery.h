@@ -35,6 +35,8 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString& column) const;  // case-insensitive
     int numRowsAffected() const;
+    // Rows of the result when the driver knows them before reading (PostgreSQL), else -1.
+    int size() const;
     // Whether exec() ran and its result is still held.
     bool isActive() const;
     void close();
