@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
                 std::printf("  memory: %.0f bytes per row held (both data sets, RSS growth)\n",
                             double(depois - antes) / (m.linhasRelatorio + m.linhasEntradas));
             if (r % 2 == 0) viaPsql << psql(clusterDir, c, dados, false);
+            std::printf("  run %d: module %.0f ms, psql %.0f ms\n", r + 1, modulo.last(),
+                        viaPsql.last());
         }
         const double mod = mediana(modulo), ps = mediana(viaPsql);
         std::printf("%s: key 1 %d orders, %d main rows, %d entry rows\n", c.nome, m.chave1,
