@@ -3,8 +3,11 @@
 #include "data/ModuleFormat.h"
 #include "data/U_Global_Library.h"
 #include "engine/core/ModuleError.h"
+#include "lookup/DialogosPesquisa.h"
 #include "module/ConnectionText.h"
 #include "module/ModuleApplication.h"
+
+#include <QApplication>
 
 namespace desossa {
 
@@ -17,12 +20,16 @@ TGlobal_Library& requireDataModule() {
 void moduleLoad() {
     // Step 1 (the grid suite's library mode) has no counterpart with Qt's widgets.
     if (!Global_Library) Global_Library = new TGlobal_Library;
-    // Step 3: the module-wide lookup dialogs are created here, hidden, once they exist.
+    // Step 3: the module-wide lookup dialogs, hidden. Widgets need the application object:
+    // when the library loads before the host has one, DBSyncXE creates them instead.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        criaDialogosPesquisa(moduleApplicationWindow());
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
 void moduleExit() {
-    // The lookup dialogs are released here, before the data module, once they exist.
+    // The lookup dialogs go first, before the data module.
+    liberaDialogosPesquisa();
     TGlobal_Library* library = Global_Library;
     Global_Library = nullptr;
     delete library;
@@ -34,7 +41,7 @@ void moduleUnload() {
 }
 
 void moduleDBSyncXE(const char* text) {
-    moduleApplicationWindow();
+    criaDialogosPesquisa(moduleApplicationWindow());
     DbConnection& connection = requireDataModule().DBXConnection;
     applyConnectionText(connection, connectionTextFromAnsi(text));
     connection.open();

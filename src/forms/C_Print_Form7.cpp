@@ -1,0 +1,193 @@
+#include "forms/C_Print_Form7.h"
+
+#include "engine/core/ModuleError.h"
+#include "forms/EventHandler.h"
+#include "forms/U_Preview7.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace desossa {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+}  // namespace
+
+TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
+    setObjectName(QStringLiteral("CF_Print_Form7"));
+    setWindowTitle(QStringLiteral("Relatorio"));
+    // System menu only: no minimise, no maximise.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(481, 199);
+
+    B_Visualiza = AddSpeedButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                 QStringLiteral("Exibir o relatório em vídeo"),
+                                 QStyle::SP_FileDialogContentsView);
+    B_Imprime =
+        AddSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                       QStringLiteral("Imprimir o relatório"), QStyle::SP_FileDialogDetailedView);
+    Template_Separator2 = InsertToolBarDivider(QStringLiteral("Template_Separator2"), 8);
+    B_Sair = AddSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                            QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
+
+    // Through virtual calls, so a derived window's override is what runs.
+    SetOnClick(B_Visualiza, [this](QObject* sender) { B_VisualizaClick(sender); });
+    SetOnClick(B_Imprime, [this](QObject* sender) { B_ImprimeClick(sender); });
+    SetOnClick(B_Sair, [this](QObject* sender) { B_SairClick(sender); });
+    for (QToolButton* button : {B_Visualiza, B_Imprime, B_Sair}) {
+        connect(button, &QToolButton::clicked, this, [this, button] { ButtonClicked(button); });
+    }
+
+    printer_ = std::make_unique<QPrinter>();
+    PrintDialog1 = new QPrintDialog(printer_.get(), this);
+    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+    PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
+
+    Print_PopupMenu = new QMenu(this);
+    Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
+    const auto item = [this](const QString& name, const QString& caption,
+                             const QKeySequence& shortcut,
+                             void (TCF_Print_Form7::*handler)(QObject*)) {
+        QAction* action = Print_PopupMenu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { runHandler(this, [&] { (this->*handler)(action); }); });
+        return action;
+    };
+    Visualiza1 = item(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
+                      QKeySequence(Qt::CTRL | Qt::Key_I), &TCF_Print_Form7::Visualiza1Click);
+    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P), &TCF_Print_Form7::Imprime1Click);
+    N2 = Print_PopupMenu->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                 QKeySequence(Qt::CTRL | Qt::Key_F4), &TCF_Print_Form7::Sair1Click);
+}
+
+TCF_Print_Form7::~TCF_Print_Form7() = default;
+
+QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString& caption,
+                                             const QString& hint, int pixmap) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    // The ampersand gives the Alt accelerator.
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(pixmap)));
+    button->setIconSize(QSize(12, 12));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(65, 26);
+    // Speed buttons never take the focus, so the control being edited keeps it until the
+    // guarded handler takes it away.
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    button->setFont(captionFont);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, kNavy);
+    button->setPalette(palette);
+    InsertToolBarWidget(button);
+    return button;
+}
+
+void TCF_Print_Form7::SetOnClick(QToolButton* button, TNotifyEvent handler) {
+    onClick_.insert(button, std::move(handler));
+}
+
+TNotifyEvent TCF_Print_Form7::OnClick(QToolButton* button) const {
+    return onClick_.value(button);
+}
+
+void TCF_Print_Form7::ButtonClicked(QToolButton* button) {
+    runHandler(this, [&] {
+        if (!formCreated_) FormCreate(this);
+        // A copy: the handler may rebind the button while it runs.
+        const TNotifyEvent handler = onClick_.value(button);
+        if (handler) handler(button);
+    });
+}
+
+void TCF_Print_Form7::showEvent(QShowEvent* event) {
+    if (!formCreated_) FormCreate(this);
+    TCF_Global_Form7::showEvent(event);
+}
+
+void TCF_Print_Form7::FormCreate(QObject*) {
+    if (formCreated_) return;
+    formCreated_ = true;
+    // Pending window messages are left to the event loop: handling them here could run a
+    // click before the guard is in place.
+    EventoVisualizaFilho = OnClick(B_Visualiza);
+    EventoImprimeFilho = OnClick(B_Imprime);
+    SetOnClick(B_Visualiza, [this](QObject* sender) { ExecutaVisualiza(sender); });
+    SetOnClick(B_Imprime, [this](QObject* sender) { ExecutaImprime(sender); });
+    BotaoClicado = false;
+}
+
+void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
+void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+
+void TCF_Print_Form7::B_SairClick(QObject*) {
+    close();
+}
+void TCF_Print_Form7::Visualiza1Click(QObject*) {
+    B_Visualiza->click();
+}
+void TCF_Print_Form7::Imprime1Click(QObject*) {
+    B_Imprime->click();
+}
+void TCF_Print_Form7::Sair1Click(QObject*) {
+    B_Sair->click();
+}
+
+void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender) {
+    Executa(EventoVisualizaFilho, Sender);
+}
+void TCF_Print_Form7::ExecutaImprime(QObject* Sender) {
+    Executa(EventoImprimeFilho, Sender);
+}
+
+void TCF_Print_Form7::Executa(const TNotifyEvent& handler, QObject* Sender) {
+    // The control losing the focus finishes its exit processing (a memo reading its typed
+    // list, say) before the report handler reads it.
+    if (QWidget* active = focusWidget()) active->clearFocus();
+    // Only reachable through the message loop while the running handler waits.
+    if (BotaoClicado) throw SilentAbort();
+    BotaoClicado = true;
+    const auto reset = qScopeGuard([this] { BotaoClicado = false; });
+    if (handler) handler(Sender);
+}
+
+void TCF_Print_Form7::Preview(QObject*, report::Report& Report) {
+    // No parent: the module's windows are never owned by other widgets.
+    QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
+    CF_Preview7 = window;
+    // Released also when Execute fails, so no hidden window is left behind.
+    const auto release = qScopeGuard([&window] {
+        if (window) window->deleteLater();
+    });
+    window->Execute(Report);
+}
+
+void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
+    PrintDialog1->exec();
+}
+
+void TCF_Print_Form7::ToolButton6Click(QObject*) {
+    close();
+}
+
+}  // namespace desossa

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "forms/C_Global_Form7.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class QPrintDialog;
+class QPrinter;
+class QToolButton;
+
+namespace desossa {
+
+namespace report {
+class Report;
+}
+
+// A click handler: the clicked object comes as Sender.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+// The template of report filter windows: preview, print and close on the tool bar. The derived
+// window's preview and print handlers run guarded: the focused control finishes its exit
+// processing first, and a second request while one runs is refused without a message.
+//
+// A derived window supplies its handlers by overriding B_VisualizaClick / B_ImprimeClick, or
+// by binding another handler with SetOnClick in its constructor. FormCreate captures those
+// bindings once the whole window is built: on the first showing, or on the first click of a
+// tool-bar button if that comes earlier; a derived constructor may also call it at its end.
+// Later calls do nothing, so later bindings are not captured.
+class TCF_Print_Form7 : public TCF_Global_Form7 {
+    Q_OBJECT
+
+public:
+    explicit TCF_Print_Form7(QWidget* parent = nullptr);
+    ~TCF_Print_Form7() override;
+
+    // True exactly while a guarded preview or print handler runs.
+    bool BotaoClicado = false;
+    // The preview and print handlers bound when the window was created.
+    TNotifyEvent EventoVisualizaFilho;
+    TNotifyEvent EventoImprimeFilho;
+
+    QToolButton* B_Visualiza;
+    QToolButton* B_Imprime;
+    QFrame* Template_Separator2;
+    QToolButton* B_Sair;
+    QPrintDialog* PrintDialog1;
+    // Not attached to anything: its shortcuts only work once a window calls SetPopupMenu.
+    QMenu* Print_PopupMenu;
+    QAction* Visualiza1;
+    QAction* Imprime1;
+    QAction* N2;
+    QAction* Sair1;
+
+    // The click binding of one of the tool-bar buttons; an empty handler does nothing.
+    void SetOnClick(QToolButton* button, TNotifyEvent handler);
+    TNotifyEvent OnClick(QToolButton* button) const;
+
+    // Captures the bound preview and print handlers and puts the guarded ones in their place.
+    void FormCreate(QObject* Sender);
+
+    virtual void B_VisualizaClick(QObject* Sender);
+    virtual void B_ImprimeClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+    void Visualiza1Click(QObject* Sender);
+    void Imprime1Click(QObject* Sender);
+    void Sair1Click(QObject* Sender);
+    // Throw SilentAbort when a request is already running.
+    void ExecutaVisualiza(QObject* Sender);
+    void ExecutaImprime(QObject* Sender);
+    // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it.
+    void Preview(QObject* Sender, report::Report& Report);
+    // Opens the printer dialog; its answer is not used.
+    void B_ConfiguraClick(QObject* Sender);
+    void ToolButton6Click(QObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QToolButton* AddSpeedButton(const QString& name, const QString& caption, const QString& hint,
+                                int pixmap);
+    void ButtonClicked(QToolButton* button);
+    void Executa(const TNotifyEvent& handler, QObject* Sender);
+
+    QHash<QToolButton*, TNotifyEvent> onClick_;
+    std::unique_ptr<QPrinter> printer_;
+    bool formCreated_ = false;
+};
+
+}  // namespace desossa

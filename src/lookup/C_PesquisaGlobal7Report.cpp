@@ -1,0 +1,521 @@
+#include "lookup/C_PesquisaGlobal7Report.h"
+
+#include "engine/core/ModuleError.h"
+#include "forms/EventHandler.h"
+#include "lookup/PesquisaModelo.h"
+#include "lookup/PesquisaTela.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace desossa {
+
+TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
+
+namespace {
+
+template <class W>
+W* nomeado(W* widget, const char* nome) {
+    widget->setObjectName(QLatin1String(nome));
+    return widget;
+}
+
+QFrame* painel(QWidget* pai, const char* nome) {
+    auto* p = nomeado(new QFrame(pai), nome);
+    p->setFrameShape(QFrame::NoFrame);
+    return p;
+}
+
+// The ticking buttons.
+enum ModoMarca { MarcaTodas, DesmarcaTodas, InverteMarcas };
+
+}  // namespace
+
+TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* owner)
+    : QDialog(owner), modelo_(new PesquisaModelo(cdsMain, this)) {
+    montaTela();
+    FormCreate();
+}
+
+TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
+
+void TF_PesquisaGlobal7Report::montaTela() {
+    setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
+    TelaPesquisa t;
+    t.monta(this, QStringLiteral("Pesquisa "), 526, 380);
+    Panel_ToolBar = t.Panel_ToolBar;
+    Panel_TopToolBar = t.Panel_TopToolBar;
+    ToolBar2 = t.ToolBar2;
+    Bevel_Panel = t.Bevel_Panel;
+    B_OK = t.B_OK;
+    B_Cancela = t.B_Cancela;
+    B_Localiza = t.B_Localiza;
+    itemLocaliza_ = t.itemLocaliza;
+    ComboBox1 = t.ComboBox1;
+    ComboBox2 = t.ComboBox2;
+    Word_Search = t.Word_Search;
+    RadioMaiuscula = t.RadioMaiuscula;
+    RadioMinuscula = t.RadioMinuscula;
+    RadioIdentico = t.RadioIdentico;
+    PopupMenu1 = t.PopupMenu1;
+    Pesquisar1 = t.Pesquisar1;
+    N1 = t.N1;
+    OK1 = t.OK1;
+    Cancela1 = t.Cancela1;
+    PopupMenu2 = t.PopupMenu2;
+    Localizar1 = t.Localizar1;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+
+    Panel1 = painel(this, "Panel1");
+    Panel1->setFixedHeight(57);
+    auto* barra = new QHBoxLayout(Panel1);
+    barra->setContentsMargins(2, 2, 2, 2);
+    Panel4 = painel(Panel1, "Panel4");
+    auto* esquerda = new QVBoxLayout(Panel4);
+    esquerda->setContentsMargins(0, 0, 0, 0);
+    esquerda->setSpacing(1);
+    Panel5 = painel(Panel4, "Panel5");
+    auto* busca = new QHBoxLayout(Panel5);
+    busca->setContentsMargins(0, 0, 0, 0);
+    busca->addWidget(ComboBox1, 2);
+    busca->addWidget(ComboBox2, 1);
+    busca->addWidget(Word_Search, 3);
+    pnlAtivo = painel(Panel4, "pnlAtivo");
+    auto* situacao = new QHBoxLayout(pnlAtivo);
+    situacao->setContentsMargins(0, 0, 0, 0);
+    chkAtivos = nomeado(new QCheckBox(QStringLiteral("Ativos"), pnlAtivo), "chkAtivos");
+    chkInativos = nomeado(new QCheckBox(QStringLiteral("Inativos"), pnlAtivo), "chkInativos");
+    chkAtivos->setChecked(true);
+    situacao->addWidget(chkAtivos);
+    situacao->addWidget(chkInativos);
+    situacao->addStretch();
+    esquerda->addWidget(Panel5);
+    esquerda->addWidget(pnlAtivo);
+    Panel3 = painel(Panel1, "Panel3");
+    Panel3->setFixedWidth(87);
+    auto* caixa = new QVBoxLayout(Panel3);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(RadioMaiuscula);
+    caixa->addWidget(RadioMinuscula);
+    caixa->addWidget(RadioIdentico);
+    barra->addWidget(Panel4, 1);
+    barra->addWidget(Panel3);
+    layout->addWidget(Panel1);
+
+    cxGrid1 = nomeado(new QTableView(this), "cxGrid1");
+    modelo_->setColunas(QList<int>(kColunasVisao, -1));
+    modelo_->setColunaMarca(grdColunSelecionado);
+    // The grid sorts by a title click in memory, as the grid suite's header did; the statement
+    // and the order of the returned list stay as they are.
+    ordenacao_ = new QSortFilterProxyModel(this);
+    ordenacao_->setSourceModel(modelo_);
+    ordenacao_->setSortRole(PesquisaModelo::ValorRole);
+    cxGrid1->setModel(ordenacao_);
+    cxGrid1->setSortingEnabled(true);
+    cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
+    cxGrid1->horizontalHeader()->setSectionsMovable(true);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
+    cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cxGrid1->setColumnHidden(grdAtivo, true);
+    QPalette grade = cxGrid1->palette();
+    grade.setColor(QPalette::Highlight, PesquisaModelo::kFundoLinhaAtual);
+    grade.setColor(QPalette::HighlightedText, Qt::white);
+    cxGrid1->setPalette(grade);
+    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(cxGrid1, 1);
+
+    pnlMultiplasSelecao = painel(this, "pnlMultiplasSelecao");
+    pnlMultiplasSelecao->setFixedHeight(25);
+    auto* selecao = new QHBoxLayout(pnlMultiplasSelecao);
+    selecao->setContentsMargins(2, 0, 2, 0);
+    auto botao = [this, selecao](const char* nome, const QString& dica, QStyle::StandardPixmap i) {
+        auto* b = nomeado(new QToolButton(pnlMultiplasSelecao), nome);
+        b->setToolTip(dica);
+        b->setIcon(style()->standardIcon(i));
+        b->setAutoRaise(true);
+        selecao->addWidget(b);
+        return b;
+    };
+    b_SelecionarTodos =
+        botao("b_SelecionarTodos", QStringLiteral("Selecionar Todos"), QStyle::SP_DialogYesButton);
+    b_DesmarcarTodos =
+        botao("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"), QStyle::SP_DialogNoButton);
+    b_InverterSelecao =
+        botao("b_InverterSelecao", QStringLiteral("Inverter Seleção"), QStyle::SP_BrowserReload);
+    selecao->addStretch();
+    layout->addWidget(pnlMultiplasSelecao);
+
+    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->exec(cxGrid1->mapToGlobal(p)); });
+    connect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::B_OKClick);
+    connect(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::B_CancelaClick);
+    connect(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::B_LocalizaClick);
+    connect(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::Pesquisar1Click);
+    connect(OK1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::OK1Click);
+    connect(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::Cancela1Click);
+    connect(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::Localizar1Click);
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            &TF_PesquisaGlobal7Report::Word_SearchChange);
+    connect(chkAtivos, &QCheckBox::clicked, this, &TF_PesquisaGlobal7Report::chkAtivosClick);
+    connect(chkInativos, &QCheckBox::clicked, this, &TF_PesquisaGlobal7Report::chkInativosClick);
+    connect(cxGrid1, &QTableView::doubleClicked, this,
+            &TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick);
+    connect(b_SelecionarTodos, &QToolButton::clicked, this,
+            &TF_PesquisaGlobal7Report::b_SelecionarTodosClick);
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this,
+            &TF_PesquisaGlobal7Report::b_DesmarcarTodosClick);
+    connect(b_InverterSelecao, &QToolButton::clicked, this,
+            &TF_PesquisaGlobal7Report::b_InverterSelecaoClick);
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atualVisao) {
+                const QModelIndex atual = ordenacao_->mapToSource(atualVisao);
+                modelo_->setLinhaAtual(atual.isValid() ? atual.row() : -1);
+                if (atual.isValid() && atual.row() < cdsMain.rowCount())
+                    cdsMain.setRecNo(atual.row());
+            });
+    Word_Search->installEventFilter(this);
+}
+
+void TF_PesquisaGlobal7Report::FormCreate() {
+    LimpaParametros();
+}
+
+void TF_PesquisaGlobal7Report::LimpaParametros() {
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+void TF_PesquisaGlobal7Report::MontaConsulta() {
+    cdsMain.close();
+    modelo_->recarrega();
+    querySQL_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                 QStringLiteral(") T "), kMarcaWhere, kMarcaOrderBy};
+    reabre();
+}
+
+std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
+    // Not re-entrant: a second call while the dialog shows leaves the running one alone.
+    if (isVisible()) return std::nullopt;
+    std::optional<QStringList> resultado;
+    struct Fecha {
+        TF_PesquisaGlobal7Report& f;
+        ~Fecha() {
+            f.cdsMain.close();
+            f.modelo_->recarrega();
+        }
+    } fecha{*this};
+    try {
+        TParametrosPesquisa& p = parametrosPesquisa;
+        const bool multi = p.utilizaMultiplasSelecao;
+        pnlMultiplasSelecao->setVisible(multi);
+        cxGrid1->setColumnHidden(grdColunSelecionado, !multi);
+        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO")))
+            p.nomeCampoAtivo = QStringLiteral("ATIVO");
+        const bool ativo = !p.nomeCampoAtivo.isEmpty();
+        pnlAtivo->setVisible(ativo);
+
+        // Each call starts in the statement's order.
+        cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
+        MontaConsulta();
+        itemLocaliza_->setVisible(true);
+        Panel1->setVisible(true);
+        Pesquisar1->setEnabled(true);
+
+        ComboBox1->clear();
+        QList<int> campos(kColunasVisao, -1);
+        int posAtivo = -1;
+        int posSel = -1;
+        for (int i = 0; i < cdsMain.fieldCount(); ++i) {
+            const QString nome = cdsMain.fieldName(i);
+            ComboBox1->addItem(nome);
+            if (ativo && nome.toUpper() == p.nomeCampoAtivo) posAtivo = i;
+            if (multi && nome.toUpper() == QLatin1String("SEL")) posSel = i;
+            const int coluna = multi ? i : i + 1;
+            if (coluna >= kColunasVisao)
+                throw ModuleError(
+                    QStringLiteral("A pesquisa tem mais colunas que a grade (%1)").arg(i + 1));
+            campos[coluna] = i;
+        }
+        // The hidden flag column carries the active flag unless a data column took it.
+        if (ativo && campos[grdAtivo] < 0) campos[grdAtivo] = cdsMain.fieldIndex(p.nomeCampoAtivo);
+        modelo_->setColunas(campos);
+        modelo_->setColunaMarca(multi ? grdColunSelecionado : -1);
+        modelo_->setCampoAtivo(ativo ? campos[grdAtivo] : -1);
+
+        if (posAtivo >= 0) {
+            ComboBox1->removeItem(posAtivo);
+            if (posSel > posAtivo) --posSel;
+        }
+        const int n = ComboBox1->count();
+        const int ultimaDados = multi ? n - 1 : n;
+        for (int c = 1; c < grdAtivo; ++c) cxGrid1->setColumnHidden(c, c > ultimaDados);
+        cxGrid1->setColumnHidden(grdAtivo, true);
+
+        QHeaderView* titulos = cxGrid1->horizontalHeader();
+        larguraAutomatica_ = n <= 3;
+        if (larguraAutomatica_) {
+            titulos->setSectionResizeMode(QHeaderView::Stretch);
+        } else {
+            titulos->setSectionResizeMode(QHeaderView::Interactive);
+            cxGrid1->resizeColumnsToContents();
+        }
+        if (multi) {
+            titulos->setSectionResizeMode(grdColunSelecionado, larguraAutomatica_
+                                                                   ? QHeaderView::Fixed
+                                                                   : QHeaderView::Interactive);
+            cxGrid1->setColumnWidth(grdColunSelecionado, 41);
+        }
+        if (cxGrid1->columnWidth(1) < 50) cxGrid1->setColumnWidth(1, 50);
+
+        if (posSel >= 0) ComboBox1->removeItem(posSel);
+        const int campoPadrao = p.DefaultField.toInt() - 1;
+        ComboBox1->setCurrentIndex(
+            campoPadrao >= 0 && campoPadrao < ComboBox1->count() ? campoPadrao : -1);
+        const int operador = p.DefaultOperator.toInt() - 1;
+        ComboBox2->setCurrentIndex(operador >= 0 && operador < ComboBox2->count() ? operador : -1);
+        Tag = 1;
+
+        if (exec() == QDialog::Accepted) {
+            resultado = QStringList();
+            if (multi) {
+                cdsMain.first();
+                const int sel = cdsMain.fieldIndex(QStringLiteral("SEL"));
+                if (sel < 0) throw ModuleError(QStringLiteral("A pesquisa não tem a coluna SEL"));
+                const int coluna = sel + 1;
+                if (cdsMain.rowCount() == 1) {
+                    resultado->append(textoValor(cdsMain.value(0, coluna)));
+                } else {
+                    for (int r = 0; r < cdsMain.rowCount(); ++r)
+                        if (cdsMain.value(r, sel).toInt() == 1)
+                            resultado->append(textoValor(cdsMain.value(r, coluna)));
+                }
+            } else if (cdsMain.rowCount() > 0) {
+                resultado->append(textoValor(cdsMain.value(cdsMain.recNo(), 0)));
+            }
+            LimpaParametros();
+        }
+    } catch (const std::exception&) {
+        // Failures inside Open are absorbed: the caller sees no list, or the list so far.
+        LimpaParametros();
+        if (isVisible()) hide();
+    }
+    return resultado;
+}
+
+QString TF_PesquisaGlobal7Report::Predicado(const QString& operador, const QString& valor) {
+    return desossa::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal7Report::done(int r) {
+    QDialog::done(r);
+    // Closing without OK resets the parameters.
+    if (r != QDialog::Accepted) LimpaParametros();
+}
+
+void TF_PesquisaGlobal7Report::FormShow() {
+    vAtualizandoCheck = false;
+    chkAtivos->setChecked(true);
+    chkInativos->setChecked(false);
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    // The opening search filters by what the box holds, but never accepts the dialog.
+    abrindo_ = true;
+    B_LocalizaClick();
+    abrindo_ = false;
+}
+
+void TF_PesquisaGlobal7Report::B_OKClick() {
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal7Report::B_CancelaClick() {
+    done(2);
+}
+
+void TF_PesquisaGlobal7Report::OK1Click() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal7Report::Cancela1Click() {
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal7Report::Pesquisar1Click() {
+    if (Pesquisar1->isEnabled()) B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::Localizar1Click() {
+    B_LocalizaClick();
+    if (isVisible()) cxGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal7Report::Word_SearchKeyDown(int key) {
+    if (teclaEnter(key)) B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal7Report::B_LocalizaClick() {
+    runHandler(this, [this] { localiza(); });
+}
+
+void TF_PesquisaGlobal7Report::chkAtivosClick() {
+    buscaPorCaixa();
+}
+
+void TF_PesquisaGlobal7Report::chkInativosClick() {
+    buscaPorCaixa();
+}
+
+void TF_PesquisaGlobal7Report::buscaPorCaixa() {
+    vAtualizandoCheck = true;
+    B_LocalizaClick();
+    vAtualizandoCheck = false;
+}
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick() {
+    runHandler(this, [this] {
+        if (cdsMain.rowCount() == 0) return;
+        if (parametrosPesquisa.utilizaMultiplasSelecao) {
+            const int sel = campoSel();
+            cdsMain.setValue(cdsMain.recNo(), sel, 1);
+            modelo_->recarregaLinha(cdsMain.recNo());
+        }
+        B_OKClick();
+    });
+}
+
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick() {
+    runHandler(this, [this] { marcaTodas(MarcaTodas); });
+}
+
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick() {
+    runHandler(this, [this] { marcaTodas(DesmarcaTodas); });
+}
+
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick() {
+    runHandler(this, [this] { marcaTodas(InverteMarcas); });
+}
+
+void TF_PesquisaGlobal7Report::marcaTodas(int modo) {
+    if (cdsMain.rowCount() == 0) return;
+    const int sel = campoSel();
+    const int atual = cdsMain.recNo();
+    for (int r = 0; r < cdsMain.rowCount(); ++r) {
+        int valor = 1;
+        if (modo == DesmarcaTodas) {
+            valor = 0;
+        } else if (modo == InverteMarcas) {
+            const QVariant v = cdsMain.value(r, sel);
+            valor = !v.isNull() && v.toInt() == 0 ? 1 : 0;
+        }
+        cdsMain.setValue(r, sel, valor);
+        modelo_->recarregaLinha(r);
+    }
+    cdsMain.setRecNo(atual);
+}
+
+int TF_PesquisaGlobal7Report::campoSel() const {
+    const int sel = cdsMain.fieldIndex(QStringLiteral("SEL"));
+    if (sel < 0) throw ModuleError(QStringLiteral("A pesquisa não tem a coluna SEL"));
+    return sel;
+}
+
+void TF_PesquisaGlobal7Report::localiza() {
+    const bool ativo = !pnlAtivo->isHidden();
+    if (ativo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        QMessageBox::information(this, QStringLiteral("Informação"),
+                                 QStringLiteral("Informe uma das situações, \"Ativo\" ou "
+                                                "\"Inativo\" !"),
+                                 QMessageBox::Ok);
+        return;
+    }
+    // The statement starts again from its base form; it runs once, with the search line.
+    querySQL_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                 QStringLiteral(") T "), kMarcaWhere, kMarcaOrderBy};
+    CursorEspera espera;
+    trocaLinhaPesquisa(querySQL_, linhaPesquisa(ComboBox1->currentText(), opcaoCaixa(),
+                                                ComboBox2->currentText(), Word_Search->text()));
+    if (ativo) {
+        // Quoted: the name is upper case, which is what Oracle makes of an unquoted one, and
+        // PostgreSQL would fold it to lower case and miss an upper-case alias.
+        const QString coluna = identificadorEntreAspas(parametrosPesquisa.nomeCampoAtivo);
+        QString linha;
+        if (chkAtivos->isChecked() && !chkInativos->isChecked())
+            linha = QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
+        else if (chkInativos->isChecked() && !chkAtivos->isChecked())
+            linha = QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
+        querySQL_ << linha;
+    }
+    reabre();
+    if (cdsMain.rowCount() == 1 && !vAtualizandoCheck && !abrindo_) B_OKClick();
+}
+
+void TF_PesquisaGlobal7Report::reabre() {
+    cdsMain.close();
+    modelo_->recarrega();
+    abreConsulta(cdsMain, querySQL_);
+    modelo_->recarrega();
+    if (cdsMain.rowCount() > 0) {
+        const int coluna = cxGrid1->isColumnHidden(grdColunSelecionado) ? 1 : 0;
+        cxGrid1->setCurrentIndex(ordenacao_->index(0, coluna));
+    }
+}
+
+void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Word_Search) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Enter in the search box searches; it must not reach the form's OK shortcut.
+            if (teclaEnter(static_cast<QKeyEvent*>(event)->key())) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (teclaEnter(key)) {
+                Word_SearchKeyDown(key);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+OpcaoCaixa TF_PesquisaGlobal7Report::opcaoCaixa() const {
+    if (RadioMinuscula->isChecked()) return OpcaoCaixa::Minusculas;
+    if (RadioIdentico->isChecked()) return OpcaoCaixa::Identico;
+    return OpcaoCaixa::Maiusculas;
+}
+
+}  // namespace desossa

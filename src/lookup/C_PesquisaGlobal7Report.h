@@ -1,0 +1,153 @@
+#pragma once
+
+#include "engine/data/MemDataSet.h"
+#include "lookup/PesquisaConsulta.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace desossa {
+
+class PesquisaModelo;
+
+// What the caller sets before each call of TF_PesquisaGlobal7Report::Open; reset to these
+// defaults after every call.
+struct TParametrosPesquisa {
+    QString Sql;
+    QVariant ResultField = 1;      // carried only
+    QVariant DefaultField = 2;     // 1-based among the search columns offered
+    QVariant DefaultOperator = 3;  // 1-based comparison word ("Contendo")
+    QString nomeCampoAtivo;        // active-flag column, upper case; empty: detected
+    pgStyle Style = pgWordSearch;  // carried only
+    bool utilizaMultiplasSelecao = false;
+};
+
+// The lookup through which the report picks production orders and destinations: the rows of a
+// SELECT statement with the search bar of the single lookup, a tick column, an active/inactive
+// filter with inactive rows in red, and a list of strings as the result.
+class TF_PesquisaGlobal7Report : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal7Report(QWidget* owner = nullptr);
+    ~TF_PesquisaGlobal7Report() override;
+
+    // Multi selection: the result column (the one after SEL) of every ticked row, or of the only
+    // row; single row: the first column of the current row. No list when cancelled or when
+    // anything failed before acceptance.
+    std::optional<QStringList> Open();
+
+    static QString Predicado(const QString& operador, const QString& valor);
+
+    TParametrosPesquisa parametrosPesquisa;
+    bool vAtualizandoCheck = false;
+    int Tag = 0;
+
+    const QStringList& querySQL() const { return querySQL_; }
+    const MemDataSet& dados() const { return cdsMain; }
+    PesquisaModelo* modelo() const { return modelo_; }
+
+    // Fixed view columns: the tick box, nine data columns, the hidden active flag.
+    static constexpr int grdColunSelecionado = 0;
+    static constexpr int grdAtivo = 10;
+    static constexpr int kColunasVisao = 11;
+
+    // Event handlers; those that touch the database show their errors in the standard box.
+    void FormCreate();
+    void FormShow();
+    void B_OKClick();
+    void B_CancelaClick();
+    void OK1Click();
+    void Cancela1Click();
+    void Pesquisar1Click();
+    void Localizar1Click();
+    void Word_SearchKeyDown(int key);
+    void Word_SearchChange();
+    void B_LocalizaClick();
+    void chkAtivosClick();
+    void chkInativosClick();
+    void cxGrid1DBTableView1DblClick();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+
+    QFrame* Panel_ToolBar;
+    QWidget* Panel_TopToolBar;
+    QToolBar* ToolBar2;
+    QFrame* Bevel_Panel;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QToolButton* B_Localiza;
+    QFrame* Panel1;
+    QFrame* Panel4;
+    QFrame* Panel5;
+    QFrame* Panel3;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QLineEdit* Word_Search;
+    QFrame* pnlAtivo;
+    QCheckBox* chkAtivos;
+    QCheckBox* chkInativos;
+    QRadioButton* RadioMaiuscula;
+    QRadioButton* RadioMinuscula;
+    QRadioButton* RadioIdentico;
+    QTableView* cxGrid1;
+    QFrame* pnlMultiplasSelecao;
+    QToolButton* b_SelecionarTodos;
+    QToolButton* b_DesmarcarTodos;
+    QToolButton* b_InverterSelecao;
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* N1;
+    QAction* OK1;
+    QAction* Cancela1;
+    QMenu* PopupMenu2;
+    QAction* Localizar1;
+
+    // Whether the view's columns share the grid's width (false: each sized to its content).
+    bool larguraAutomatica() const { return larguraAutomatica_; }
+
+public slots:
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void montaTela();
+    void LimpaParametros();
+    void MontaConsulta();
+    void localiza();
+    void reabre();
+    void marcaTodas(int modo);
+    void buscaPorCaixa();
+    OpcaoCaixa opcaoCaixa() const;
+    int campoSel() const;
+
+    MemDataSet cdsMain;
+    PesquisaModelo* modelo_;
+    QSortFilterProxyModel* ordenacao_ = nullptr;
+    QStringList querySQL_;
+    QAction* itemLocaliza_ = nullptr;
+    bool larguraAutomatica_ = true;
+    bool abrindo_ = false;
+};
+
+extern TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report;
+
+}  // namespace desossa

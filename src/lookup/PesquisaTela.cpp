@@ -1,0 +1,119 @@
+#include "lookup/PesquisaTela.h"
+
+#include "lookup/PesquisaConsulta.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace desossa {
+
+namespace {
+
+template <class O>
+O* nomeado(O* objeto, const char* nome) {
+    objeto->setObjectName(QLatin1String(nome));
+    return objeto;
+}
+
+}  // namespace
+
+bool teclaEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void TelaPesquisa::monta(QDialog* form, const QString& titulo, int largura, int altura) {
+    form->setWindowTitle(titulo);
+    form->resize(largura, altura);
+    form->setSizeGripEnabled(true);
+    QFont fonte(QStringLiteral("MS Sans Serif"));
+    fonte.setPointSize(8);
+    form->setFont(fonte);
+
+    Panel_ToolBar = nomeado(new QFrame(form), "Panel_ToolBar");
+    Panel_ToolBar->setFixedHeight(37);
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette branco = Panel_ToolBar->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(branco);
+    auto* barra = new QVBoxLayout(Panel_ToolBar);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(0);
+    Panel_TopToolBar = nomeado(new QWidget(Panel_ToolBar), "Panel_TopToolBar");
+    Panel_TopToolBar->setFixedHeight(5);
+    ToolBar2 = nomeado(new QToolBar(Panel_ToolBar), "ToolBar2");
+    ToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Bevel_Panel = nomeado(new QFrame(Panel_ToolBar), "Bevel_Panel");
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    barra->addWidget(Panel_TopToolBar);
+    barra->addWidget(ToolBar2);
+    barra->addWidget(Bevel_Panel);
+
+    QAction* itemBarra = nullptr;
+    auto botao = [this, &itemBarra](const char* nome, const QString& texto) {
+        auto* b = nomeado(new QToolButton(ToolBar2), nome);
+        b->setText(texto);
+        b->setAutoRaise(true);
+        b->setFixedHeight(26);
+        itemBarra = ToolBar2->addWidget(b);
+        return b;
+    };
+    B_OK = botao("B_OK", QStringLiteral("&OK"));
+    QFont negrito = B_OK->font();
+    negrito.setBold(true);
+    B_OK->setFont(negrito);
+    QPalette marinho = B_OK->palette();
+    marinho.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    B_OK->setPalette(marinho);
+    B_Cancela = botao("B_Cancela", QStringLiteral("&Cancela"));
+    B_Localiza = botao("B_Localiza", QStringLiteral("&Localizar"));
+    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    itemLocaliza = itemBarra;
+
+    ComboBox1 = nomeado(new QComboBox(form), "ComboBox1");
+    ComboBox2 = nomeado(new QComboBox(form), "ComboBox2");
+    ComboBox2->addItems(palavrasComparacao());
+    Word_Search = nomeado(new QLineEdit(form), "Word_Search");
+    RadioMaiuscula =
+        nomeado(new QRadioButton(QStringLiteral("&Maiúsculas"), form), "RadioMaiuscula");
+    RadioMinuscula =
+        nomeado(new QRadioButton(QStringLiteral("Mi&núsculas"), form), "RadioMinuscula");
+    RadioIdentico = nomeado(new QRadioButton(QStringLiteral("&Idêntico"), form), "RadioIdentico");
+    RadioMaiuscula->setChecked(true);
+
+    PopupMenu1 = nomeado(new QMenu(form), "PopupMenu1");
+    Pesquisar1 = nomeado(PopupMenu1->addAction(QStringLiteral("&Localizar")), "Pesquisar1");
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    N1 = nomeado(PopupMenu1->addSeparator(), "N1");
+    OK1 = nomeado(PopupMenu1->addAction(QStringLiteral("OK")), "OK1");
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Cancela1 = nomeado(PopupMenu1->addAction(QStringLiteral("Cancela")), "Cancela1");
+    Cancela1->setShortcut(Qt::Key_Escape);
+    // The form's keys: these shortcuts work wherever the focus is in the dialog.
+    form->addActions({Pesquisar1, OK1, Cancela1});
+
+    PopupMenu2 = nomeado(new QMenu(form), "PopupMenu2");
+    Localizar1 = nomeado(PopupMenu2->addAction(QStringLiteral("Localizar")), "Localizar1");
+    // Shown in the menu only; the search box's key handler does Enter itself.
+    Localizar1->setShortcut(Qt::Key_Return);
+    Localizar1->setShortcutContext(Qt::WidgetShortcut);
+
+    form->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(form, &QWidget::customContextMenuRequested, form,
+                     [form, m = PopupMenu1](const QPoint& p) { m->exec(form->mapToGlobal(p)); });
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        Word_Search, &QWidget::customContextMenuRequested, form,
+        [w = Word_Search, m = PopupMenu2](const QPoint& p) { m->exec(w->mapToGlobal(p)); });
+}
+
+}  // namespace desossa

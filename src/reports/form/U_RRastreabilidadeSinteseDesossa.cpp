@@ -1,0 +1,365 @@
+#include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
+
+#include "data/U_Global_Library.h"
+#include "data/U_Routines.h"
+#include "engine/core/ModuleError.h"
+#include "engine/report/PagePainter.h"
+#include "engine/report/ReportGenerator.h"
+#include "forms/EventHandler.h"
+#include "forms/U_Preview7.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
+#include "reports/RelatorioBeforePrint.h"
+#include "reports/RelatorioLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
+#include <functional>
+
+namespace desossa {
+
+namespace {
+
+// Positions below are those of the window's client area; the tool-bar strip takes its top 37
+// pixels and the controls live in the area under it.
+constexpr int kToolBar = 37;
+
+constexpr int kChaveOrdemProducao = 1;
+constexpr int kChaveDestino = 3;
+
+const QString kTodos = QStringLiteral("< Todos >");
+
+void posiciona(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(left, top - kToolBar, width, height);
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int left, int top, int width,
+               Qt::Alignment alinhamento = Qt::AlignLeft) {
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QLatin1String(nome));
+    l->setAlignment(alinhamento | Qt::AlignVCenter);
+    posiciona(l, left, top, width, 13);
+    return l;
+}
+
+QDateEdit* editorData(QWidget* pai, const char* nome, int left, int top, int width) {
+    auto* d = new QDateEdit(pai);
+    d->setObjectName(QLatin1String(nome));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    posiciona(d, left, top, width, 21);
+    return d;
+}
+
+QCheckBox* caixa(QWidget* pai, const char* nome, const QString& texto, int left, int top,
+                 int width) {
+    auto* c = new QCheckBox(texto, pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setChecked(true);
+    posiciona(c, left, top, width, 17);
+    return c;
+}
+
+QPlainTextEdit* memo(QWidget* pai, const char* nome, int left, int top) {
+    auto* m = new QPlainTextEdit(pai);
+    m->setObjectName(QLatin1String(nome));
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    posiciona(m, left, top, 81, 55);
+    return m;
+}
+
+QToolButton* botaoPesquisa(QWidget* pai, const char* nome, int left, int top, int width,
+                           int height) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    b->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                pai->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    posiciona(b, left, top, width, height);
+    return b;
+}
+
+QLabel* rotuloDestaque(QWidget* pai, const char* nome, const QString& texto, int left, int top) {
+    QLabel* l = rotulo(pai, nome, texto, left, top, 200);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    l->setPalette(p);
+    return l;
+}
+
+// Hands one object's events to a function.
+class FiltroDeEventos : public QObject {
+public:
+    FiltroDeEventos(QObject* parent, std::function<bool(QObject*, QEvent*)> filtro)
+        : QObject(parent), filtro_(std::move(filtro)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return filtro_(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> filtro_;
+};
+
+// The multi-selection lookup the module created at start-up.
+TF_PesquisaGlobal7Report& dialogoPesquisa() {
+    if (!F_PesquisaGlobal7Report)
+        throw ModuleError(QStringLiteral("O diálogo de pesquisa não foi criado"));
+    return *F_PesquisaGlobal7Report;
+}
+
+SqlDialect dialeto() {
+    if (!Global_Library) throw ModuleError(QStringLiteral("Módulo de dados não criado"));
+    return Global_Library->DBXConnection.dialect();
+}
+
+void habilitaDatas(QDateEdit* inicio, QDateEdit* fim, bool habilita) {
+    for (QDateEdit* d : {inicio, fim}) {
+        d->setEnabled(habilita);
+        QPalette p = d->palette();
+        p.setColor(QPalette::Base, habilita ? QColor(Qt::white) : p.color(QPalette::Button));
+        d->setPalette(p);
+    }
+}
+
+}  // namespace
+
+TF_RRastreabilidadeSinteseDesossa::TF_RRastreabilidadeSinteseDesossa(QWidget* parent)
+    : TCF_Print_Form7(parent) {
+    setObjectName(QStringLiteral("F_RRastreabilidadeSinteseDesossa"));
+    setWindowTitle(QStringLiteral("Rastreabilidade Sintese da Desossa"));
+    setFixedSize(507, 329);
+    criaControles();
+
+    ppRelatorio = criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    // The header is written from the controls as they are when the report is generated.
+    instalaBeforePrint(
+        *ppRelatorio, [this] { return filtro(); }, [] { return LogotipoEmpresa(); });
+    FormCreate(this);
+}
+
+TF_RRastreabilidadeSinteseDesossa::~TF_RRastreabilidadeSinteseDesossa() = default;
+
+void TF_RRastreabilidadeSinteseDesossa::criaControles() {
+    QWidget* area = ClientArea();
+    const Qt::Alignment direita = Qt::AlignRight;
+
+    Label1 = rotulo(area, "Label1", QStringLiteral("Linha Produção"), 49, 73, 75, direita);
+    dblLinhaProducao = new QComboBox(area);
+    dblLinhaProducao->setObjectName(QStringLiteral("dblLinhaProducao"));
+    posiciona(dblLinhaProducao, 128, 70, 353, 21);
+
+    Label2 = rotulo(area, "Label2", QStringLiteral("Data Produção"), 52, 99, 72, direita);
+    dtDataInicio = editorData(area, "dtDataInicio", 128, 95, 109);
+    dtDataFim = editorData(area, "dtDataFim", 247, 95, 112);
+    cbFiltrarDataProducao = caixa(area, "cbFiltrarDataProducao", {}, 361, 98, 15);
+
+    lblDataAbate = rotulo(area, "lblDataAbate", QStringLiteral("Data Abate"), 70, 123, 54, direita);
+    dtDataAbateInicio = editorData(area, "dtDataAbateInicio", 128, 119, 109);
+    dtDataAbateFim = editorData(area, "dtDataAbateFim", 247, 119, 112);
+    cbFiltrarDataAbate = caixa(area, "cbFiltrarDataAbate", {}, 361, 121, 15);
+    cbFiltrarDataAbate->setChecked(false);
+
+    Label4 = rotulo(area, "Label4", QStringLiteral("Tipo Peça"), 74, 147, 49, direita);
+    cbTraseiro = caixa(area, "cbTraseiro", QStringLiteral("Traseiro"), 128, 147, 80);
+    cbPontaAgulha = caixa(area, "cbPontaAgulha", QStringLiteral("Ponta de Agulha"), 200, 147, 112);
+    cbDianteiro = caixa(area, "cbDianteiro", QStringLiteral("Dianteiro"), 308, 148, 112);
+
+    Label3 = rotulo(area, "Label3", QStringLiteral("Ordem de Produção"), 29, 177, 95);
+    edtOrdemProducao = memo(area, "edtOrdemProducao", 128, 173);
+    btnOrdemProducao = botaoPesquisa(area, "btnOrdemProducao", 212, 173, 21, 21);
+    lblOrdemProducao =
+        rotuloDestaque(area, "lblOrdemProducao", QStringLiteral("<Todas>"), 235, 177);
+
+    lblDestino = rotulo(area, "lblDestino", QStringLiteral("Destino"), 87, 232, 36);
+    edtDestinos = memo(area, "edtDestinos", 128, 231);
+    b_pesquisaDestino = botaoPesquisa(area, "b_pesquisaDestino", 212, 231, 23, 22);
+    lblDestinos = rotuloDestaque(area, "lblDestinos", QStringLiteral("<Todos>"), 235, 235);
+
+    // Tab order as designed: line, production dates, orders, slaughter dates, destinations,
+    // piece types, then the two date switches.
+    QWidget* ordem[] = {dblLinhaProducao, dtDataInicio,       dtDataFim,
+                        edtOrdemProducao, dtDataAbateInicio,  dtDataAbateFim,
+                        edtDestinos,      cbTraseiro,         cbPontaAgulha,
+                        cbDianteiro,      cbFiltrarDataAbate, cbFiltrarDataProducao};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
+
+    for (QPlainTextEdit* m : {edtOrdemProducao, edtDestinos})
+        m->installEventFilter(new FiltroDeEventos(
+            m, [this, m](QObject*, QEvent* event) { return eventoDoMemo(m, event); }));
+
+    connect(cbFiltrarDataProducao, &QCheckBox::clicked, this,
+            [this] { runHandler(this, [this] { cbFiltrarDataProducaoClick(); }); });
+    connect(cbFiltrarDataAbate, &QCheckBox::clicked, this,
+            [this] { runHandler(this, [this] { cbFiltrarDataAbateClick(); }); });
+    connect(btnOrdemProducao, &QToolButton::clicked, this,
+            [this] { runHandler(this, [this] { btnOrdemProducaoClick(); }); });
+    connect(b_pesquisaDestino, &QToolButton::clicked, this,
+            [this] { runHandler(this, [this] { b_pesquisaDestinoClick(); }); });
+}
+
+FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
+    FiltroRastreabilidade f;
+    if (dblLinhaProducao->currentIndex() >= 0) {
+        f.idLinhaProducao = dblLinhaProducao->currentData().toInt();
+        f.linhaProducaoTexto = dblLinhaProducao->currentText();
+    }
+    f.dataInicio = dtDataInicio->date();
+    f.dataFim = dtDataFim->date();
+    f.dataAbateInicio = dtDataAbateInicio->date();
+    f.dataAbateFim = dtDataAbateFim->date();
+    f.filtrarDataProducao = dados.filtrarDataProducao != 0;
+    f.filtrarDataAbate = dados.filtrarDataAbate != 0;
+    f.traseiro = cbTraseiro->isChecked();
+    f.pontaAgulha = cbPontaAgulha->isChecked();
+    f.dianteiro = cbDianteiro->isChecked();
+    f.ordensProducao = edtOrdemProducao->toPlainText();
+    f.destinos = edtDestinos->toPlainText();
+    f.lblOrdemProducao = lblOrdemProducao->text();
+    f.lblDestinos = lblDestinos->text();
+    return f;
+}
+
+void TF_RRastreabilidadeSinteseDesossa::showEvent(QShowEvent* event) {
+    TCF_Print_Form7::showEvent(event);
+    if (!event->spontaneous()) runHandler(this, [this] { FormShow(); });
+}
+
+void TF_RRastreabilidadeSinteseDesossa::FormShow() {
+    dados.abreLinhaProducao();
+    const MemDataSet& linhas = dados.cds_LinhaProducao;
+    const int id = linhas.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
+    const int descricao = linhas.fieldIndex(QStringLiteral("DESCRICAO"));
+    dblLinhaProducao->clear();
+    for (int r = 0; r < linhas.rowCount(); ++r)
+        dblLinhaProducao->addItem(linhas.value(r, descricao).toString(),
+                                  linhas.value(r, id).toInt());
+
+    LimpaClausulaIn(kChaveOrdemProducao);
+    dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0));
+
+    const QDate hoje = DataHoraServidor().date();
+    dtDataInicio->setDate(hoje);
+    dtDataFim->setDate(hoje);
+    dtDataAbateInicio->setDate(hoje.addDays(-1));
+    dtDataAbateFim->setDate(hoje.addDays(-1));
+
+    cbFiltrarDataAbateClick();
+    cbFiltrarDataProducaoClick();
+}
+
+void TF_RRastreabilidadeSinteseDesossa::HabilitaDataProducao(bool habilita) {
+    habilitaDatas(dtDataInicio, dtDataFim, habilita);
+    dados.filtrarDataProducao = habilita ? 1 : 0;
+}
+
+void TF_RRastreabilidadeSinteseDesossa::HabilitaDataAbate(bool habilita) {
+    habilitaDatas(dtDataAbateInicio, dtDataAbateFim, habilita);
+    dados.filtrarDataAbate = habilita ? 1 : 0;
+}
+
+void TF_RRastreabilidadeSinteseDesossa::cbFiltrarDataProducaoClick() {
+    HabilitaDataProducao(cbFiltrarDataProducao->isChecked());
+}
+
+void TF_RRastreabilidadeSinteseDesossa::cbFiltrarDataAbateClick() {
+    HabilitaDataAbate(cbFiltrarDataAbate->isChecked());
+}
+
+void TF_RRastreabilidadeSinteseDesossa::edtOrdemProducaoExit() {
+    const bool vazio = RelatorioDados::apara(edtOrdemProducao->toPlainText()).isEmpty();
+    lblOrdemProducao->setText(vazio ? kTodos : QString());
+}
+
+void TF_RRastreabilidadeSinteseDesossa::edtDestinosExit() {
+    const bool vazio = RelatorioDados::apara(edtDestinos->toPlainText()).isEmpty();
+    lblDestinos->setText(vazio ? kTodos : QString());
+}
+
+bool TF_RRastreabilidadeSinteseDesossa::eventoDoMemo(QPlainTextEdit* memo, QEvent* event) {
+    const bool ordens = memo == edtOrdemProducao;
+    if (event->type() == QEvent::FocusOut) {
+        ordens ? edtOrdemProducaoExit() : edtDestinosExit();
+    } else if (event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        (ordens ? btnOrdemProducao : b_pesquisaDestino)->click();
+    }
+    return false;  // the memo still gets the event
+}
+
+void TF_RRastreabilidadeSinteseDesossa::btnOrdemProducaoClick() {
+    const FiltroRastreabilidade f = filtro();
+    dados.InsereOrdemProducao(f);
+    edtOrdemProducao->setFocus();
+    TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
+    pesquisa.parametrosPesquisa.Sql = RelatorioDados::sqlPesquisaOrdemProducao(f, dialeto());
+    pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> ordens = pesquisa.Open();
+    if (!ordens) return;
+    for (const QString& ordem : *ordens) edtOrdemProducao->appendPlainText(ordem);
+    edtOrdemProducao->setFocus();
+    edtOrdemProducaoExit();
+}
+
+void TF_RRastreabilidadeSinteseDesossa::b_pesquisaDestinoClick() {
+    TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
+    pesquisa.parametrosPesquisa.Sql = RelatorioDados::sqlPesquisaDestino(dialeto());
+    pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> destinos = pesquisa.Open();
+    if (!destinos) return;
+    for (const QString& destino : *destinos) {
+        edtDestinos->appendPlainText(destino);
+        // Under key 3 the next lookup leaves it out.
+        InsereClausulaIn(kChaveDestino, destino);
+    }
+    edtDestinos->setFocus();
+    edtDestinosExit();
+}
+
+void TF_RRastreabilidadeSinteseDesossa::B_VisualizaClick(QObject* Sender) {
+    dados.executa(filtro());
+    if (Sender == B_Imprime)
+        imprime();
+    else
+        visualiza();
+}
+
+void TF_RRastreabilidadeSinteseDesossa::B_ImprimeClick(QObject* Sender) {
+    B_VisualizaClick(Sender);
+}
+
+void TF_RRastreabilidadeSinteseDesossa::visualiza() {
+    // Without an owner, released when Execute returns or fails.
+    auto preview = std::make_unique<TCF_Preview7>();
+    CF_Preview7 = preview.get();
+    const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
+    preview->Execute(*ppRelatorio);
+}
+
+void TF_RRastreabilidadeSinteseDesossa::imprime() {
+    QPrinter printer;
+    QPrintDialog dialogo(&printer, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    report::ReportGenerator paginas(*ppRelatorio);
+    const bool intervalo = printer.printRange() == QPrinter::PageRange;
+    report::printReport(paginas, printer, intervalo ? printer.fromPage() : 0,
+                        intervalo ? printer.toPage() : 0);
+}
+
+}  // namespace desossa

@@ -1,0 +1,289 @@
+#include "forms/C_Print_Form7.h"
+
+#include "engine/core/ModuleError.h"
+#include "engine/ui/ReportViewer.h"
+#include "engine/ui/ViewerReport.h"
+#include "forms/U_Preview7.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace desossa;
+
+namespace {
+
+// Closes every message box that comes up and keeps its text, so a test never blocks on one.
+struct MessageBoxes {
+    MessageBoxes() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->close();
+            }
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList texts;
+};
+
+// Logs when a control loses the focus, with the control's text at that moment.
+class ExitWatcher : public QObject {
+public:
+    explicit ExitWatcher(QStringList& log) : log_(log) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(watched))
+                log_ << QStringLiteral("exit ") + memo->toPlainText();
+        }
+        return false;
+    }
+
+private:
+    QStringList& log_;
+};
+
+// A report window on the template: a memo and an edit, a preview handler under the template's
+// name, nothing for B_Imprime.
+class ReportForm : public TCF_Print_Form7 {
+public:
+    ReportForm() : watcher(log) {
+        auto* layout = new QVBoxLayout(ClientArea());
+        memo = new QPlainTextEdit(ClientArea());
+        edit = new QLineEdit(ClientArea());
+        layout->addWidget(memo);
+        layout->addWidget(edit);
+        memo->installEventFilter(&watcher);
+    }
+    void B_VisualizaClick(QObject* Sender) override {
+        senders << Sender;
+        guardedDuringRun << BotaoClicado;
+        log << QStringLiteral("handler");
+        if (during) during(Sender);
+    }
+
+    QStringList log;
+    ExitWatcher watcher;
+    QPlainTextEdit* memo;
+    QLineEdit* edit;
+    QList<QObject*> senders;
+    QList<bool> guardedDuringRun;
+    std::function<void(QObject*)> during;
+};
+
+// Like the report form of the module: one handler for both buttons.
+class SharedHandlerForm : public ReportForm {
+public:
+    SharedHandlerForm() {
+        SetOnClick(B_Imprime, [this](QObject* sender) { B_VisualizaClick(sender); });
+    }
+};
+
+struct PrintForm : ::testing::Test {
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    MessageBoxes boxes;
+    ReportForm form;
+};
+
+}  // namespace
+
+TEST(PrintFormWindow, CarriesTheToolBarCommandsAndTheUnattachedMenu) {
+    TCF_Print_Form7 form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatorio"));
+    EXPECT_EQ(form.size(), QSize(481, 199));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Button {
+        QToolButton* button;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        Qt::Key accelerator;
+    };
+    for (const Button& b :
+         {Button{form.B_Visualiza, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo",
+                 Qt::Key_V},
+          Button{form.B_Imprime, "B_Imprime", "&Imprime", "Imprimir o relatório", Qt::Key_I},
+          Button{form.B_Sair, "B_Sair", "&Sair", "Fechar a janela", Qt::Key_S}}) {
+        EXPECT_EQ(form.findChild<QToolButton*>(QString::fromLatin1(b.name)), b.button);
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+        EXPECT_EQ(b.button->size(), QSize(65, 26));
+        EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), QKeySequence(Qt::ALT | b.accelerator));
+    }
+    // Left to right: preview, print, divider, close.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QList<int> left = {form.B_Visualiza->x(), form.B_Imprime->x(),
+                             form.Template_Separator2->x(), form.B_Sair->x()};
+    EXPECT_EQ(left, QList<int>({5, 70, 135, 143}));
+    EXPECT_EQ(form.Template_Separator2->width(), 8);
+
+    QStringList items;
+    for (const QAction* action : form.Print_PopupMenu->actions())
+        items << action->objectName() + u' ' + action->text() + u' ' +
+                     action->shortcut().toString();
+    EXPECT_EQ(items, QStringList({"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P",
+                                  "N2  ", "Sair1 &Sair Ctrl+F4"}));
+    EXPECT_TRUE(form.PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(form.BotaoClicado);
+}
+
+TEST_F(PrintForm, PreviewRunsTheDerivedHandlerGuarded) {
+    form.B_Visualiza->click();
+    ASSERT_EQ(form.senders.size(), 1);
+    EXPECT_EQ(form.senders[0], form.B_Visualiza);
+    EXPECT_TRUE(form.guardedDuringRun[0]);
+    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(PrintForm, ASecondRequestWhileOneRunsIsRefusedSilently) {
+    // The running handler lets pending clicks through, as a modal loop would.
+    form.during = [this](QObject*) {
+        if (form.senders.size() > 1) return;
+        for (QToolButton* button : {form.B_Visualiza, form.B_Imprime})
+            QMetaObject::invokeMethod(button, &QToolButton::click, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.BotaoClicado);
+    };
+    form.B_Visualiza->click();
+    EXPECT_EQ(form.senders.size(), 1);
+    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    form.B_Visualiza->click();
+    EXPECT_EQ(form.senders.size(), 2);
+}
+
+TEST_F(PrintForm, AFailingHandlerIsShownAndTheNextClickRuns) {
+    form.during = [this](QObject*) {
+        if (form.senders.size() == 1) throw ModuleError(QStringLiteral("ORA-01403: sem dados"));
+    };
+    form.B_Visualiza->click();
+    EXPECT_EQ(boxes.texts, QStringList({"ORA-01403: sem dados"}));
+    EXPECT_FALSE(form.BotaoClicado);
+
+    form.B_Visualiza->click();
+    EXPECT_EQ(form.senders.size(), 2);
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(PrintForm, TheFocusedMemoExitsBeforeTheHandler) {
+    form.memo->setFocus();
+    QTest::keyClicks(form.memo, QStringLiteral("4711"));
+    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(form.log, QStringList({"exit 4711", "handler"}));
+    EXPECT_EQ(form.focusWidget(), nullptr);
+}
+
+TEST_F(PrintForm, AnUnboundPrintButtonOnlyTakesTheFocusAway) {
+    form.memo->setFocus();
+    QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(form.log, QStringList({"exit "}));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST(PrintFormBinding, OneHandlerServesBothButtons) {
+    MessageBoxes boxes;
+    SharedHandlerForm form;
+    form.show();
+    form.B_Imprime->click();
+    form.B_Visualiza->click();
+    EXPECT_EQ(form.senders, QList<QObject*>({form.B_Imprime, form.B_Visualiza}));
+    EXPECT_EQ(form.guardedDuringRun, QList<bool>({true, true}));
+}
+
+TEST(PrintFormBinding, AClickBeforeTheFirstShowingIsAlreadyGuarded) {
+    ReportForm form;
+    form.B_Visualiza->click();
+    EXPECT_EQ(form.guardedDuringRun, QList<bool>({true}));
+    // Creation happens once: showing later changes nothing.
+    form.show();
+    form.B_Visualiza->click();
+    EXPECT_EQ(form.guardedDuringRun, QList<bool>({true, true}));
+}
+
+TEST_F(PrintForm, MenuShortcutsWorkOnlyOnceAWindowAttachesTheMenu) {
+    SharedHandlerForm shared;
+    shared.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shared));
+    shared.edit->setFocus();
+    for (const Qt::Key key : {Qt::Key_P, Qt::Key_I})
+        QTest::keyClick(shared.edit, key, Qt::ControlModifier);
+    EXPECT_TRUE(shared.senders.isEmpty());
+
+    shared.SetPopupMenu(shared.Print_PopupMenu);
+    shared.edit->setFocus();
+    QTest::keyClick(shared.edit, Qt::Key_P, Qt::ControlModifier);
+    shared.edit->setFocus();
+    QTest::keyClick(shared.edit, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(shared.senders, QList<QObject*>({shared.B_Imprime, shared.B_Visualiza}));
+    EXPECT_EQ(shared.guardedDuringRun, QList<bool>({true, true}));
+}
+
+TEST_F(PrintForm, AltAcceleratorClicksTheButton) {
+    form.edit->setFocus();
+    QTest::keyClick(form.edit, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form.senders.isEmpty(); }));
+    EXPECT_EQ(form.senders.value(0), form.B_Visualiza);
+}
+
+TEST_F(PrintForm, CloseCommandsCloseTheWindow) {
+    for (auto close : {+[](TCF_Print_Form7& f) { f.B_Sair->click(); },
+                       +[](TCF_Print_Form7& f) { f.Sair1->trigger(); },
+                       +[](TCF_Print_Form7& f) { f.ToolButton6Click(&f); }}) {
+        form.show();
+        ASSERT_TRUE(form.isVisible());
+        close(form);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST_F(PrintForm, ConfigureOpensThePrinterDialog) {
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = QApplication::activeModalWidget() == form.PrintDialog1;
+        form.PrintDialog1->reject();
+    });
+    form.B_ConfiguraClick(&form);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form.PrintDialog1->isVisible());
+}
+
+TEST_F(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
+    test::ViewerReport data(30);
+    QPointer<TCF_Preview7> seen;
+    int pages = 0;
+    QTimer::singleShot(0, &form, [&] {
+        seen = CF_Preview7;
+        if (seen && QTest::qWaitForWindowActive(seen)) pages = seen->ppViewer1->pageCount();
+        if (seen) seen->close();
+    });
+    form.during = [&](QObject* sender) { form.Preview(sender, data.report); };
+    form.B_Visualiza->click();
+    ASSERT_FALSE(seen.isNull());
+    EXPECT_EQ(pages, 2);
+    EXPECT_FALSE(seen->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_EQ(CF_Preview7, nullptr);
+    EXPECT_FALSE(form.BotaoClicado);
+}

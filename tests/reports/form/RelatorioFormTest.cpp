@@ -1,0 +1,283 @@
+// The report's filter window on a scratch database: defaults when shown, the date switches and
+// memo captions, the two lookups, and a run to the preview window and to the printer dialog.
+#include "CenarioRelatorio.h"
+#include "ModuloConectado.h"
+#include "data/U_Routines.h"
+#include "engine/core/ModuleError.h"
+#include "engine/sql/DbQuery.h"
+#include "forms/U_Preview7.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
+#include "lookup/DialogosPesquisa.h"
+#include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace desossa::test {
+namespace {
+
+// Runs `acao` once a modal window accepted by `alvo` is up, inside the modal loop that the
+// click under test starts; whatever is still modal afterwards is rejected, so a failing test
+// never hangs. Returns a flag telling whether the window was seen.
+std::shared_ptr<bool> quandoModal(std::function<bool(QWidget*)> alvo,
+                                  std::function<void(QWidget*)> acao) {
+    auto visto = std::make_shared<bool>(false);
+    auto tenta = std::make_shared<std::function<void(int)>>();
+    *tenta = [=](int restam) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !alvo(modal)) {
+            if (restam > 0) {
+                QTimer::singleShot(5, [=] { (*tenta)(restam - 1); });
+            } else if (modal) {
+                // Something else is modal (an error box?): say what, and close it.
+                const auto* box = qobject_cast<QMessageBox*>(modal);
+                ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className()
+                              << (box ? " " + box->text().toStdString() : std::string());
+                QMetaObject::invokeMethod(modal, "reject");
+            }
+            return;
+        }
+        *visto = true;
+        acao(modal);
+        if (modal->isVisible()) QMetaObject::invokeMethod(modal, "reject");
+    };
+    QTimer::singleShot(0, [=] { (*tenta)(1000); });
+    return visto;
+}
+
+bool ePesquisa(QWidget* w) {
+    return w == F_PesquisaGlobal7Report;
+}
+
+QStringList linhas(const QPlainTextEdit* memo) {
+    return memo->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+}
+
+class RelatorioFormTest : public ::testing::Test {
+protected:
+    RelatorioFormTest()
+        : banco(QStringLiteral("relatorio_form")), cenario(banco), modulo(banco.connectionText()) {
+        criaDialogosPesquisa(nullptr);
+        form = std::make_unique<TF_RRastreabilidadeSinteseDesossa>();
+    }
+    ~RelatorioFormTest() override {
+        form.reset();
+        liberaDialogosPesquisa();
+    }
+
+    void mostra() {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The filters of the scenario's day: the form's dates set to it by hand.
+    void diaDoCenario() {
+        for (QDateEdit* d : {form->dtDataInicio, form->dtDataFim})
+            d->setDate(CenarioRelatorio::kDia);
+    }
+    // Rows under `chave` as the module's session sees them.
+    QStringList chave(int c) {
+        DbQuery q(modulo.conexao());
+        q.setSql(QStringLiteral("select coalesce(caracter, cast(numero as varchar)) from "
+                                "zenta.clausula_in where chave = %1 order by 1")
+                     .arg(c));
+        q.exec();
+        QStringList out;
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    }
+    int ordemComLote(int linha) {
+        const int produto = cenario.produto({});
+        const int ordem = cenario.ordem(linha);
+        const int item = cenario.item({.ordem = ordem, .produto = produto});
+        cenario.lote({.item = item});
+        return ordem;
+    }
+
+    ScratchDatabase banco;
+    CenarioRelatorio cenario;
+    ModuloConectado modulo;
+    std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
+};
+
+TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
+    const int linha = cenario.linha({.descricao = QStringLiteral("Desossa")});
+    cenario.linha({.ativa = 0, .descricao = QStringLiteral("Parada")});
+    modulo.exec(QStringLiteral("insert into zenta.clausula_in (chave, numero) values (1, 99)"));
+
+    mostra();
+
+    QStringList itens;
+    for (int i = 0; i < form->dblLinhaProducao->count(); ++i)
+        itens << form->dblLinhaProducao->itemText(i);
+    EXPECT_EQ(itens,
+              (QStringList{QStringLiteral("<Todas>"), QStringLiteral("%1 - Desossa").arg(linha)}));
+    EXPECT_EQ(form->dblLinhaProducao->currentData().toInt(), 0);
+
+    const QDate hoje = DataHoraServidor().date();
+    EXPECT_EQ(form->dtDataInicio->date(), hoje);
+    EXPECT_EQ(form->dtDataFim->date(), hoje);
+    EXPECT_EQ(form->dtDataAbateInicio->date(), hoje.addDays(-1));
+    EXPECT_EQ(form->dtDataAbateFim->date(), hoje.addDays(-1));
+    EXPECT_TRUE(form->dtDataInicio->isEnabled());
+    EXPECT_FALSE(form->dtDataAbateFim->isEnabled());
+    EXPECT_EQ(form->dados.filtrarDataProducao, 1);
+    EXPECT_EQ(form->dados.filtrarDataAbate, 0);
+    EXPECT_EQ(form->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(form->lblDestinos->text(), QStringLiteral("<Todos>"));
+    EXPECT_TRUE(chave(1).isEmpty());
+}
+
+TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
+    mostra();
+    form->cbFiltrarDataAbate->click();
+    EXPECT_TRUE(form->dtDataAbateInicio->isEnabled());
+    EXPECT_EQ(form->dados.filtrarDataAbate, 1);
+    form->cbFiltrarDataProducao->click();
+    EXPECT_FALSE(form->dtDataFim->isEnabled());
+    EXPECT_EQ(form->dados.filtrarDataProducao, 0);
+    EXPECT_FALSE(form->filtro().filtrarDataProducao);
+
+    const struct {
+        const char* texto;
+        const char* legenda;
+    } casos[] = {{"", "< Todos >"}, {" \n \t", "< Todos >"}, {"123", ""}, {"\n7\n", ""}};
+    for (QPlainTextEdit* memo : {form->edtOrdemProducao, form->edtDestinos}) {
+        QLabel* legenda =
+            memo == form->edtOrdemProducao ? form->lblOrdemProducao : form->lblDestinos;
+        for (const auto& c : casos) {
+            memo->setPlainText(QString::fromUtf8(c.texto));
+            memo->setFocus();
+            QApplication::processEvents();
+            form->dblLinhaProducao->setFocus();  // leaving the memo runs its exit handler
+            QApplication::processEvents();
+            EXPECT_EQ(legenda->text(), QString::fromUtf8(c.legenda))
+                << memo->objectName().toStdString() << " '" << c.texto << "'";
+        }
+    }
+}
+
+TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {
+    const int ordem = ordemComLote(cenario.linha());
+    mostra();
+    diaDoCenario();
+
+    bool gerado = false;
+    auto visto = quandoModal([](QWidget* w) { return w == CF_Preview7; },
+                             [&](QWidget*) { gerado = CF_Preview7 && CF_Preview7->Executed; });
+    form->B_Visualiza->click();
+
+    EXPECT_TRUE(*visto);
+    EXPECT_TRUE(gerado);
+    EXPECT_EQ(CF_Preview7, nullptr);
+    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 1);
+    EXPECT_EQ(chave(1), QStringList{QString::number(ordem)});
+    EXPECT_EQ(chave(2),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_FALSE(form->BotaoClicado);
+}
+
+TEST_F(RelatorioFormTest, PrintAsksThePrinterDialogAndOpensNoPreview) {
+    ordemComLote(cenario.linha());
+    mostra();
+    diaDoCenario();
+
+    bool previewAberto = false;
+    auto visto = quandoModal(
+        [&](QWidget* w) {
+            previewAberto = previewAberto || CF_Preview7 != nullptr;
+            return qobject_cast<QPrintDialog*>(w) != nullptr;
+        },
+        [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    form->B_Imprime->click();
+
+    EXPECT_TRUE(*visto);
+    EXPECT_FALSE(previewAberto);
+    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 1);
+}
+
+TEST_F(RelatorioFormTest, OrderLookupOffersOnlyOrdersNotTypedAndAppendsThePicked) {
+    const int linha = cenario.linha();
+    const int digitada = cenario.ordem(linha);
+    const int outra = cenario.ordem(linha);
+    mostra();
+    diaDoCenario();
+    form->edtOrdemProducao->setPlainText(QString::number(digitada));
+
+    int oferecidas = -1;
+    auto visto = quandoModal(ePesquisa, [&](QWidget*) {
+        oferecidas = F_PesquisaGlobal7Report->dados().rowCount();
+        F_PesquisaGlobal7Report->b_SelecionarTodosClick();
+        F_PesquisaGlobal7Report->B_OKClick();
+    });
+    form->btnOrdemProducao->click();
+
+    EXPECT_TRUE(*visto);
+    EXPECT_EQ(oferecidas, 1);
+    EXPECT_EQ(linhas(form->edtOrdemProducao),
+              (QStringList{QString::number(digitada), QString::number(outra)}));
+    EXPECT_EQ(form->lblOrdemProducao->text(), QString());
+
+    // Cancelled: the memo stays as it was.
+    auto cancelado =
+        quandoModal(ePesquisa, [](QWidget*) { F_PesquisaGlobal7Report->B_CancelaClick(); });
+    QTest::keyClick(form->edtOrdemProducao, Qt::Key_F3);  // F3 in the memo opens its lookup
+    EXPECT_TRUE(*cancelado);
+    EXPECT_EQ(linhas(form->edtOrdemProducao),
+              (QStringList{QString::number(digitada), QString::number(outra)}));
+}
+
+TEST_F(RelatorioFormTest, AnOrderLineThatIsNoIntegerStopsTheLookup) {
+    mostra();
+    form->edtOrdemProducao->setPlainText(QStringLiteral("12\nabc"));
+    bool aberto = false;
+    auto visto = quandoModal(ePesquisa, [&](QWidget*) { aberto = true; });
+    try {
+        form->btnOrdemProducaoClick();
+        ADD_FAILURE() << "no error";
+    } catch (const ModuleError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'abc' is not a valid integer value"));
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(aberto);
+}
+
+TEST_F(RelatorioFormTest, PickedDestinationsGoToTheMemoAndAreNotOfferedAgain) {
+    cenario.destino(QStringLiteral("BOV"), QStringLiteral("Bovino"));
+    cenario.destino(QStringLiteral("MI"), QStringLiteral("Mercado interno"));
+    mostra();
+
+    auto visto = quandoModal(ePesquisa, [](QWidget*) {
+        F_PesquisaGlobal7Report->b_SelecionarTodosClick();
+        F_PesquisaGlobal7Report->B_OKClick();
+    });
+    QTest::keyClick(form->edtDestinos, Qt::Key_F3);
+    EXPECT_TRUE(*visto);
+    EXPECT_EQ(linhas(form->edtDestinos),
+              (QStringList{QStringLiteral("BOV"), QStringLiteral("MI")}));
+    EXPECT_EQ(chave(3), (QStringList{QStringLiteral("BOV"), QStringLiteral("MI")}));
+
+    int oferecidas = -1;
+    auto denovo = quandoModal(
+        ePesquisa, [&](QWidget*) { oferecidas = F_PesquisaGlobal7Report->dados().rowCount(); });
+    form->b_pesquisaDestino->click();
+    EXPECT_TRUE(*denovo);
+    EXPECT_EQ(oferecidas, 0);
+    EXPECT_EQ(linhas(form->edtDestinos),
+              (QStringList{QStringLiteral("BOV"), QStringLiteral("MI")}));
+}
+
+}  // namespace
+}  // namespace desossa::test
