@@ -89,7 +89,13 @@ QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString&
     button->setIconSize(QSize(12, 12));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(65, 26);
+    button->setFixedSize(65, 30);
+    // 65 x 26 in the original; with this platform's fonts the caption needs the tool bar's
+    // whole height under its 12-pixel image, and the style's padding had to go.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
+        "QToolButton:hover { border-color: #a0a0a0; }"
+        "QToolButton:pressed { background: #e0e0e0; }"));
     // Speed buttons never take the focus, so the control being edited keeps it until the
     // guarded handler takes it away.
     button->setFocusPolicy(Qt::NoFocus);

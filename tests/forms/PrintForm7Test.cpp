@@ -123,7 +123,7 @@ TEST(PrintFormWindow, CarriesTheToolBarCommandsAndTheUnattachedMenu) {
         EXPECT_EQ(form.findChild<QToolButton*>(QString::fromLatin1(b.name)), b.button);
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
         EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
-        EXPECT_EQ(b.button->size(), QSize(65, 26));
+        EXPECT_EQ(b.button->size(), QSize(65, 30));
         EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), QKeySequence(Qt::ALT | b.accelerator));
     }
     // Left to right: preview, print, divider, close.

@@ -48,7 +48,13 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int left, i
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
     l->setAlignment(alinhamento | Qt::AlignVCenter);
-    posiciona(l, left, top, width, 13);
+    // Sized to the text, as the original labels were; one that outgrows its box keeps its right
+    // edge, the side facing the control it names.
+    const int precisa = l->sizeHint().width();
+    if (precisa > width)
+        posiciona(l, left + width - precisa, top, precisa, 13);
+    else
+        posiciona(l, left, top, width, 13);
     return l;
 }
 
