@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job: the report on the demo database. With a display, the report window through the
-# host program; without one, the report written as a PDF.
+# The main job: the report on the demo database. With a display, the module's report window,
+# opened through the host program as the enterprise system opens it; without one, the report of
+# today's production written as a PDF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +16,7 @@ export DESOSSA_CONFIG="$cluster/desossa.conf"
 
 bin="$root/build/release"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/host/desossa-batch/desossa-batch" --connection "$cluster/connection.txt" --preview "$@"
+  exec "$bin/host/desossa-host" --cluster "$cluster" --modal "$@"
 fi
 out="${DESOSSA_DEMO_PDF:-$root/desossa-report.pdf}"
 exec "$bin/host/desossa-batch/desossa-batch" --connection "$cluster/connection.txt" --output "$out" "$@"
