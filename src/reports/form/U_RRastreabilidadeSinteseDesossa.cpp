@@ -158,7 +158,11 @@ TF_RRastreabilidadeSinteseDesossa::TF_RRastreabilidadeSinteseDesossa(QWidget* pa
     FormCreate(this);
 }
 
-TF_RRastreabilidadeSinteseDesossa::~TF_RRastreabilidadeSinteseDesossa() = default;
+TF_RRastreabilidadeSinteseDesossa::~TF_RRastreabilidadeSinteseDesossa() {
+    // The memos still get events (focus out) while the base classes tear the window down, when
+    // this part of it is gone already.
+    qDeleteAll(filtrosDosMemos_);
+}
 
 void TF_RRastreabilidadeSinteseDesossa::criaControles() {
     QWidget* area = ClientArea();
@@ -204,9 +208,12 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
                         cbDianteiro,      cbFiltrarDataAbate, cbFiltrarDataProducao};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
 
-    for (QPlainTextEdit* m : {edtOrdemProducao, edtDestinos})
-        m->installEventFilter(new FiltroDeEventos(
-            m, [this, m](QObject*, QEvent* event) { return eventoDoMemo(m, event); }));
+    for (QPlainTextEdit* m : {edtOrdemProducao, edtDestinos}) {
+        auto* filtro = new FiltroDeEventos(
+            m, [this, m](QObject*, QEvent* event) { return eventoDoMemo(m, event); });
+        m->installEventFilter(filtro);
+        filtrosDosMemos_ << filtro;
+    }
 
     connect(cbFiltrarDataProducao, &QCheckBox::clicked, this,
             [this] { runHandler(this, [this] { cbFiltrarDataProducaoClick(); }); });

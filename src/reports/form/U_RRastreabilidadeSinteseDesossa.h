@@ -4,6 +4,7 @@
 #include "reports/FiltroRastreabilidade.h"
 #include "reports/RelatorioDados.h"
 
+#include <QList>
 #include <memory>
 
 class QCheckBox;
@@ -80,6 +81,8 @@ private:
     // The memos' exit and F3 keys; a filter of their own, as the window itself already filters
     // every event of the application for its Enter key.
     bool eventoDoMemo(QPlainTextEdit* memo, QEvent* event);
+
+    QList<QObject*> filtrosDosMemos_;
     void imprime();
     void visualiza();
 };

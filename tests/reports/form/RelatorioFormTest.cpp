@@ -24,22 +24,26 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace desossa::test {
 namespace {
 
 // Runs `acao` once a modal window accepted by `alvo` is up, inside the modal loop that the
 // click under test starts; whatever is still modal afterwards is rejected, so a failing test
-// never hangs. Returns a flag telling whether the window was seen.
-std::shared_ptr<bool> quandoModal(std::function<bool(QWidget*)> alvo,
-                                  std::function<void(QWidget*)> acao) {
-    auto visto = std::make_shared<bool>(false);
-    auto tenta = std::make_shared<std::function<void(int)>>();
-    *tenta = [=](int restam) {
+// never hangs. The returned flag tells whether the window was seen.
+class EsperaModal : public std::enable_shared_from_this<EsperaModal> {
+public:
+    EsperaModal(std::function<bool(QWidget*)> alvo, std::function<void(QWidget*)> acao)
+        : alvo_(std::move(alvo)), acao_(std::move(acao)) {}
+
+    // Each pending try holds the waiter; the last one lets it go.
+    void tenta(int restam) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !alvo(modal)) {
+        if (!modal || !alvo_(modal)) {
             if (restam > 0) {
-                QTimer::singleShot(5, [=] { (*tenta)(restam - 1); });
+                QTimer::singleShot(
+                    5, [self = shared_from_this(), restam] { self->tenta(restam - 1); });
             } else if (modal) {
                 // Something else is modal (an error box?): say what, and close it.
                 const auto* box = qobject_cast<QMessageBox*>(modal);
@@ -50,11 +54,22 @@ std::shared_ptr<bool> quandoModal(std::function<bool(QWidget*)> alvo,
             return;
         }
         *visto = true;
-        acao(modal);
+        acao_(modal);
         if (modal->isVisible()) QMetaObject::invokeMethod(modal, "reject");
-    };
-    QTimer::singleShot(0, [=] { (*tenta)(1000); });
-    return visto;
+    }
+
+    std::shared_ptr<bool> visto = std::make_shared<bool>(false);
+
+private:
+    std::function<bool(QWidget*)> alvo_;
+    std::function<void(QWidget*)> acao_;
+};
+
+std::shared_ptr<bool> quandoModal(std::function<bool(QWidget*)> alvo,
+                                  std::function<void(QWidget*)> acao) {
+    auto espera = std::make_shared<EsperaModal>(std::move(alvo), std::move(acao));
+    QTimer::singleShot(0, [espera] { espera->tenta(1000); });
+    return espera->visto;
 }
 
 bool ePesquisa(QWidget* w) {
