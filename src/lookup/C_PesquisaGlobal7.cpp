@@ -35,38 +35,14 @@ W* nomeado(W* widget, const char* nome) {
 }  // namespace
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* owner)
-    : QDialog(owner), modelo_(new PesquisaModelo(cdsMain, this)) {
+    : TelaPesquisa(owner, QStringLiteral("F_PesquisaGlobal7"), 506, 360),
+      modelo_(new PesquisaModelo(cdsMain, this)) {
     montaTela();
 }
 
 TF_PesquisaGlobal7::~TF_PesquisaGlobal7() = default;
 
 void TF_PesquisaGlobal7::montaTela() {
-    setObjectName(QStringLiteral("F_PesquisaGlobal7"));
-    TelaPesquisa t;
-    t.monta(this, QStringLiteral("Pesquisa "), 506, 360);
-    Panel_ToolBar = t.Panel_ToolBar;
-    Panel_TopToolBar = t.Panel_TopToolBar;
-    ToolBar2 = t.ToolBar2;
-    Bevel_Panel = t.Bevel_Panel;
-    B_OK = t.B_OK;
-    B_Cancela = t.B_Cancela;
-    B_Localiza = t.B_Localiza;
-    itemLocaliza_ = t.itemLocaliza;
-    ComboBox1 = t.ComboBox1;
-    ComboBox2 = t.ComboBox2;
-    Word_Search = t.Word_Search;
-    RadioMaiuscula = t.RadioMaiuscula;
-    RadioMinuscula = t.RadioMinuscula;
-    RadioIdentico = t.RadioIdentico;
-    PopupMenu1 = t.PopupMenu1;
-    Pesquisar1 = t.Pesquisar1;
-    N1 = t.N1;
-    OK1 = t.OK1;
-    Cancela1 = t.Cancela1;
-    PopupMenu2 = t.PopupMenu2;
-    Localizar1 = t.Localizar1;
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -107,14 +83,6 @@ void TF_PesquisaGlobal7::montaTela() {
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->exec(DBGrid1->mapToGlobal(p)); });
 
-    connect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal7::B_OKClick);
-    connect(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal7::B_CancelaClick);
-    connect(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal7::B_LocalizaClick);
-    connect(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal7::Pesquisar1Click);
-    connect(OK1, &QAction::triggered, this, &TF_PesquisaGlobal7::OK1Click);
-    connect(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal7::Cancela1Click);
-    connect(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal7::Localizar1Click);
-    connect(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal7::Word_SearchChange);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TF_PesquisaGlobal7::DBGrid1DblClick);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TF_PesquisaGlobal7::DBGrid1TitleClick);
@@ -124,7 +92,6 @@ void TF_PesquisaGlobal7::montaTela() {
                 if (atual.isValid() && atual.row() < cdsMain.rowCount())
                     cdsMain.setRecNo(atual.row());
             });
-    Word_Search->installEventFilter(this);
 }
 
 QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int DefaultField,
@@ -197,46 +164,8 @@ QString TF_PesquisaGlobal7::Predicado(const QString& operador, const QString& va
     return desossa::Predicado(operador, valor);
 }
 
-void TF_PesquisaGlobal7::B_OKClick() {
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal7::B_CancelaClick() {
-    done(2);
-}
-
 void TF_PesquisaGlobal7::DBGrid1DblClick() {
     B_OKClick();
-}
-
-void TF_PesquisaGlobal7::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal7::Cancela1Click() {
-    B_CancelaClick();
-}
-
-void TF_PesquisaGlobal7::Pesquisar1Click() {
-    // Searches even while the button is disabled (empty search text).
-    if (Pesquisar1->isEnabled()) B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal7::Localizar1Click() {
-    B_LocalizaClick();
-    if (isVisible()) DBGrid1->setFocus();
-}
-
-void TF_PesquisaGlobal7::Word_SearchKeyDown(int key) {
-    if (teclaEnter(key)) B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal7::Word_SearchChange() {
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
-}
-
-void TF_PesquisaGlobal7::B_LocalizaClick() {
-    runHandler(this, [this] { localiza(); });
 }
 
 void TF_PesquisaGlobal7::DBGrid1TitleClick(int column) {
@@ -260,25 +189,6 @@ void TF_PesquisaGlobal7::cdsMainAfterOpen() {
 void TF_PesquisaGlobal7::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
-}
-
-bool TF_PesquisaGlobal7::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Word_Search) {
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Enter in the search box searches; it must not reach the form's OK shortcut.
-            if (teclaEnter(static_cast<QKeyEvent*>(event)->key())) {
-                event->accept();
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (teclaEnter(key)) {
-                Word_SearchKeyDown(key);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TF_PesquisaGlobal7::localiza() {
@@ -314,10 +224,8 @@ void TF_PesquisaGlobal7::reabre() {
     }
 }
 
-OpcaoCaixa TF_PesquisaGlobal7::opcaoCaixa() const {
-    if (RadioMinuscula->isChecked()) return OpcaoCaixa::Minusculas;
-    if (RadioIdentico->isChecked()) return OpcaoCaixa::Identico;
-    return OpcaoCaixa::Maiusculas;
+QWidget* TF_PesquisaGlobal7::grade() const {
+    return DBGrid1;
 }
 
 }  // namespace desossa

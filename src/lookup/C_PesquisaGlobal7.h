@@ -2,6 +2,7 @@
 
 #include "engine/data/MemDataSet.h"
 #include "lookup/PesquisaConsulta.h"
+#include "lookup/PesquisaTela.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -26,7 +27,7 @@ class PesquisaModelo;
 // narrow them with a one-column search and sort them by a column title, and returns one column
 // of the accepted row. One hidden instance lives for the whole module, so the search text and
 // the case option carry over from one call to the next.
-class TF_PesquisaGlobal7 : public QDialog {
+class TF_PesquisaGlobal7 : public TelaPesquisa {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal7(QWidget* owner = nullptr);
@@ -45,60 +46,29 @@ public:
     const MemDataSet& dados() const { return cdsMain; }
 
     // Event handlers. Those that touch the database show their errors in the standard box.
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
-    void OK1Click();
-    void Cancela1Click();
-    void Pesquisar1Click();
-    void Localizar1Click();
-    void Word_SearchKeyDown(int key);
-    void Word_SearchChange();
-    void B_LocalizaClick();
     void DBGrid1TitleClick(int column);
     void FormShow();
     void cdsMainAfterOpen();
 
-    QFrame* Panel_ToolBar;
-    QWidget* Panel_TopToolBar;
-    QToolBar* ToolBar2;
-    QFrame* Bevel_Panel;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Localiza;
     QFrame* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QTableView* DBGrid1;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* N1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
     // 1 while the search bar is shown, 0 otherwise; FormShow reads it.
     int Tag = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaTela();
-    void localiza();
+    void localiza() override;
+    QWidget* grade() const override;
     void ordena(int column);
     void reabre();
-    OpcaoCaixa opcaoCaixa() const;
 
     MemDataSet cdsMain;
     PesquisaModelo* modelo_;
     QStringList querySQL_;
-    QAction* itemLocaliza_ = nullptr;
 };
 
 // The module-wide instance: created at load (or once the application object exists), released

@@ -48,7 +48,8 @@ enum ModoMarca { MarcaTodas, DesmarcaTodas, InverteMarcas };
 }  // namespace
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* owner)
-    : QDialog(owner), modelo_(new PesquisaModelo(cdsMain, this)) {
+    : TelaPesquisa(owner, QStringLiteral("F_PesquisaGlobal7Report"), 526, 380),
+      modelo_(new PesquisaModelo(cdsMain, this)) {
     montaTela();
     FormCreate();
 }
@@ -56,31 +57,6 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* owner)
 TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
 
 void TF_PesquisaGlobal7Report::montaTela() {
-    setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
-    TelaPesquisa t;
-    t.monta(this, QStringLiteral("Pesquisa "), 526, 380);
-    Panel_ToolBar = t.Panel_ToolBar;
-    Panel_TopToolBar = t.Panel_TopToolBar;
-    ToolBar2 = t.ToolBar2;
-    Bevel_Panel = t.Bevel_Panel;
-    B_OK = t.B_OK;
-    B_Cancela = t.B_Cancela;
-    B_Localiza = t.B_Localiza;
-    itemLocaliza_ = t.itemLocaliza;
-    ComboBox1 = t.ComboBox1;
-    ComboBox2 = t.ComboBox2;
-    Word_Search = t.Word_Search;
-    RadioMaiuscula = t.RadioMaiuscula;
-    RadioMinuscula = t.RadioMinuscula;
-    RadioIdentico = t.RadioIdentico;
-    PopupMenu1 = t.PopupMenu1;
-    Pesquisar1 = t.Pesquisar1;
-    N1 = t.N1;
-    OK1 = t.OK1;
-    Cancela1 = t.Cancela1;
-    PopupMenu2 = t.PopupMenu2;
-    Localizar1 = t.Localizar1;
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -172,15 +148,6 @@ void TF_PesquisaGlobal7Report::montaTela() {
 
     connect(cxGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->exec(cxGrid1->mapToGlobal(p)); });
-    connect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::B_OKClick);
-    connect(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::B_CancelaClick);
-    connect(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::B_LocalizaClick);
-    connect(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::Pesquisar1Click);
-    connect(OK1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::OK1Click);
-    connect(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::Cancela1Click);
-    connect(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal7Report::Localizar1Click);
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            &TF_PesquisaGlobal7Report::Word_SearchChange);
     connect(chkAtivos, &QCheckBox::clicked, this, &TF_PesquisaGlobal7Report::chkAtivosClick);
     connect(chkInativos, &QCheckBox::clicked, this, &TF_PesquisaGlobal7Report::chkInativosClick);
     connect(cxGrid1, &QTableView::doubleClicked, this,
@@ -198,7 +165,6 @@ void TF_PesquisaGlobal7Report::montaTela() {
                 if (atual.isValid() && atual.row() < cdsMain.rowCount())
                     cdsMain.setRecNo(atual.row());
             });
-    Word_Search->installEventFilter(this);
 }
 
 void TF_PesquisaGlobal7Report::FormCreate() {
@@ -348,43 +314,6 @@ void TF_PesquisaGlobal7Report::FormShow() {
     abrindo_ = false;
 }
 
-void TF_PesquisaGlobal7Report::B_OKClick() {
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal7Report::B_CancelaClick() {
-    done(2);
-}
-
-void TF_PesquisaGlobal7Report::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal7Report::Cancela1Click() {
-    B_CancelaClick();
-}
-
-void TF_PesquisaGlobal7Report::Pesquisar1Click() {
-    if (Pesquisar1->isEnabled()) B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal7Report::Localizar1Click() {
-    B_LocalizaClick();
-    if (isVisible()) cxGrid1->setFocus();
-}
-
-void TF_PesquisaGlobal7Report::Word_SearchKeyDown(int key) {
-    if (teclaEnter(key)) B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal7Report::Word_SearchChange() {
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
-}
-
-void TF_PesquisaGlobal7Report::B_LocalizaClick() {
-    runHandler(this, [this] { localiza(); });
-}
-
 void TF_PesquisaGlobal7Report::chkAtivosClick() {
     buscaPorCaixa();
 }
@@ -493,29 +422,8 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Word_Search) {
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Enter in the search box searches; it must not reach the form's OK shortcut.
-            if (teclaEnter(static_cast<QKeyEvent*>(event)->key())) {
-                event->accept();
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (teclaEnter(key)) {
-                Word_SearchKeyDown(key);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-OpcaoCaixa TF_PesquisaGlobal7Report::opcaoCaixa() const {
-    if (RadioMinuscula->isChecked()) return OpcaoCaixa::Minusculas;
-    if (RadioIdentico->isChecked()) return OpcaoCaixa::Identico;
-    return OpcaoCaixa::Maiusculas;
+QWidget* TF_PesquisaGlobal7Report::grade() const {
+    return cxGrid1;
 }
 
 }  // namespace desossa

@@ -2,6 +2,7 @@
 
 #include "engine/data/MemDataSet.h"
 #include "lookup/PesquisaConsulta.h"
+#include "lookup/PesquisaTela.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -40,7 +41,7 @@ struct TParametrosPesquisa {
 // The lookup through which the report picks production orders and destinations: the rows of a
 // SELECT statement with the search bar of the single lookup, a tick column, an active/inactive
 // filter with inactive rows in red, and a list of strings as the result.
-class TF_PesquisaGlobal7Report : public QDialog {
+class TF_PesquisaGlobal7Report : public TelaPesquisa {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal7Report(QWidget* owner = nullptr);
@@ -69,15 +70,6 @@ public:
     // Event handlers; those that touch the database show their errors in the standard box.
     void FormCreate();
     void FormShow();
-    void B_OKClick();
-    void B_CancelaClick();
-    void OK1Click();
-    void Cancela1Click();
-    void Pesquisar1Click();
-    void Localizar1Click();
-    void Word_SearchKeyDown(int key);
-    void Word_SearchChange();
-    void B_LocalizaClick();
     void chkAtivosClick();
     void chkInativosClick();
     void cxGrid1DBTableView1DblClick();
@@ -85,38 +77,18 @@ public:
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
 
-    QFrame* Panel_ToolBar;
-    QWidget* Panel_TopToolBar;
-    QToolBar* ToolBar2;
-    QFrame* Bevel_Panel;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Localiza;
     QFrame* Panel1;
     QFrame* Panel4;
     QFrame* Panel5;
     QFrame* Panel3;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
     QFrame* pnlAtivo;
     QCheckBox* chkAtivos;
     QCheckBox* chkInativos;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QTableView* cxGrid1;
     QFrame* pnlMultiplasSelecao;
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* N1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
 
     // Whether the view's columns share the grid's width (false: each sized to its content).
     bool larguraAutomatica() const { return larguraAutomatica_; }
@@ -126,24 +98,22 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaTela();
     void LimpaParametros();
     void MontaConsulta();
-    void localiza();
+    void localiza() override;
+    QWidget* grade() const override;
     void reabre();
     void marcaTodas(int modo);
     void buscaPorCaixa();
-    OpcaoCaixa opcaoCaixa() const;
     int campoSel() const;
 
     MemDataSet cdsMain;
     PesquisaModelo* modelo_;
     QSortFilterProxyModel* ordenacao_ = nullptr;
     QStringList querySQL_;
-    QAction* itemLocaliza_ = nullptr;
     bool larguraAutomatica_ = true;
     bool abrindo_ = false;
 };

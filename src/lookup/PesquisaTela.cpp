@@ -1,11 +1,13 @@
 #include "lookup/PesquisaTela.h"
 
-#include "lookup/PesquisaConsulta.h"
+#include "forms/EventHandler.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -29,8 +31,11 @@ bool teclaEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-void TelaPesquisa::monta(QDialog* form, const QString& titulo, int largura, int altura) {
-    form->setWindowTitle(titulo);
+TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura, int altura)
+    : QDialog(owner) {
+    QDialog* form = this;
+    setObjectName(nomeForm);
+    form->setWindowTitle(QStringLiteral("Pesquisa "));
     form->resize(largura, altura);
     form->setSizeGripEnabled(true);
     QFont fonte(QStringLiteral("MS Sans Serif"));
@@ -77,7 +82,7 @@ void TelaPesquisa::monta(QDialog* form, const QString& titulo, int largura, int 
     B_Localiza = botao("B_Localiza", QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
-    itemLocaliza = itemBarra;
+    itemLocaliza_ = itemBarra;
 
     ComboBox1 = nomeado(new QComboBox(form), "ComboBox1");
     ComboBox2 = nomeado(new QComboBox(form), "ComboBox2");
@@ -114,6 +119,80 @@ void TelaPesquisa::monta(QDialog* form, const QString& titulo, int largura, int 
     QObject::connect(
         Word_Search, &QWidget::customContextMenuRequested, form,
         [w = Word_Search, m = PopupMenu2](const QPoint& p) { m->exec(w->mapToGlobal(p)); });
+
+    connect(B_OK, &QToolButton::clicked, this, &TelaPesquisa::B_OKClick);
+    connect(B_Cancela, &QToolButton::clicked, this, &TelaPesquisa::B_CancelaClick);
+    connect(B_Localiza, &QToolButton::clicked, this, &TelaPesquisa::B_LocalizaClick);
+    connect(Pesquisar1, &QAction::triggered, this, &TelaPesquisa::Pesquisar1Click);
+    connect(OK1, &QAction::triggered, this, &TelaPesquisa::OK1Click);
+    connect(Cancela1, &QAction::triggered, this, &TelaPesquisa::Cancela1Click);
+    connect(Localizar1, &QAction::triggered, this, &TelaPesquisa::Localizar1Click);
+    connect(Word_Search, &QLineEdit::textChanged, this, &TelaPesquisa::Word_SearchChange);
+    Word_Search->installEventFilter(this);
+}
+
+TelaPesquisa::~TelaPesquisa() = default;
+
+void TelaPesquisa::B_OKClick() {
+    done(QDialog::Accepted);
+}
+
+void TelaPesquisa::B_CancelaClick() {
+    done(2);
+}
+
+void TelaPesquisa::OK1Click() {
+    B_OKClick();
+}
+
+void TelaPesquisa::Cancela1Click() {
+    B_CancelaClick();
+}
+
+void TelaPesquisa::Pesquisar1Click() {
+    // Searches even while the button is disabled (empty search text).
+    if (Pesquisar1->isEnabled()) B_LocalizaClick();
+}
+
+void TelaPesquisa::Localizar1Click() {
+    B_LocalizaClick();
+    if (isVisible()) grade()->setFocus();
+}
+
+void TelaPesquisa::Word_SearchKeyDown(int key) {
+    if (teclaEnter(key)) B_LocalizaClick();
+}
+
+void TelaPesquisa::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TelaPesquisa::B_LocalizaClick() {
+    runHandler(this, [this] { localiza(); });
+}
+
+bool TelaPesquisa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Word_Search) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (teclaEnter(static_cast<QKeyEvent*>(event)->key())) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (teclaEnter(key)) {
+                Word_SearchKeyDown(key);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+OpcaoCaixa TelaPesquisa::opcaoCaixa() const {
+    if (RadioMinuscula->isChecked()) return OpcaoCaixa::Minusculas;
+    if (RadioIdentico->isChecked()) return OpcaoCaixa::Identico;
+    return OpcaoCaixa::Maiusculas;
 }
 
 }  // namespace desossa

@@ -1,49 +1,74 @@
 #pragma once
 
+#include "lookup/PesquisaConsulta.h"
+
+#include <QDialog>
 #include <QString>
 
 class QAction;
 class QComboBox;
-class QDialog;
+class QEvent;
 class QFrame;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
-class QWidget;
 
 namespace desossa {
 
-// The parts both lookup dialogs share: the tool bar with OK, Cancela and Localizar, the two
-// context menus with the form's keys, and the search controls.
-struct TelaPesquisa {
-    QFrame* Panel_ToolBar = nullptr;
-    QWidget* Panel_TopToolBar = nullptr;
-    QToolBar* ToolBar2 = nullptr;
-    QFrame* Bevel_Panel = nullptr;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QToolButton* B_Localiza = nullptr;
-    // B_Localiza's place in the tool bar: showing or hiding the button goes through it.
-    QAction* itemLocaliza = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Localizar1 = nullptr;
+// What both lookup dialogs share: the tool bar with OK, Cancela and Localizar, the two context
+// menus with the form's keys, the search controls, and the handlers that only touch those.
+// A dialog adds its search bar layout, its grid and the search itself.
+class TelaPesquisa : public QDialog {
+    Q_OBJECT
 
-    // Builds every part with `form` as parent; the menu shortcuts (F3, Enter, Esc) become the
-    // form's keys. Layout is left to the form.
-    void monta(QDialog* form, const QString& titulo, int largura, int altura);
+public:
+    TelaPesquisa(QWidget* owner, const QString& nome, int largura, int altura);
+    ~TelaPesquisa() override;
+
+    QFrame* Panel_ToolBar;
+    QWidget* Panel_TopToolBar;
+    QToolBar* ToolBar2;
+    QFrame* Bevel_Panel;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QToolButton* B_Localiza;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QLineEdit* Word_Search;
+    QRadioButton* RadioMaiuscula;
+    QRadioButton* RadioMinuscula;
+    QRadioButton* RadioIdentico;
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* N1;
+    QAction* OK1;
+    QAction* Cancela1;
+    QMenu* PopupMenu2;
+    QAction* Localizar1;
+
+    // Event handlers. B_LocalizaClick shows a failed search in the standard error box.
+    void B_OKClick();
+    void B_CancelaClick();
+    void OK1Click();
+    void Cancela1Click();
+    void Pesquisar1Click();
+    void Localizar1Click();
+    void Word_SearchKeyDown(int key);
+    void Word_SearchChange();
+    void B_LocalizaClick();
+
+protected:
+    // Enter in the search box searches; it never reaches the form's OK shortcut.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    OpcaoCaixa opcaoCaixa() const;
+    // The search itself, and the grid that Localizar1 hands the focus to.
+    virtual void localiza() = 0;
+    virtual QWidget* grade() const = 0;
+
+    // B_Localiza's place in the tool bar: showing or hiding the button goes through it.
+    QAction* itemLocaliza_ = nullptr;
 };
 
 // Enter or the keypad's Enter.
