@@ -1,5 +1,7 @@
 // Times the data step of a report run (keys 1-3 written, both report data sets opened) against
-// psql running the same statements with the same key contents, on the demo data of a private
+// psql running the same statements with the same key contents, and against the floor: reading
+// the base rows the queries must read at least (the key-1 lots with their items, their weighings
+// with their lots) and shipping the final rows already made. On the demo data of a private
 // cluster: db/cluster.sh up DIR --scale 300 (about 1,000,000 production lots).
 //
 //   data_step_bench --cluster DIR [--runs N] [--month-runs N]
@@ -73,13 +75,91 @@ struct Cenario {
 };
 
 struct Medida {
-    double moduloMs = 0, psqlMs = 0;
     int linhasRelatorio = 0, linhasEntradas = 0, chave1 = 0;
 };
 
+// What psql measured in one run, in ms.
+struct TemposPsql {
+    double passo = 0;       // the data step's statements (keys and both queries)
+    double envioFinal = 0;  // shipping both queries' rows, already made, to the client
+};
+
+// Runs a psql script and returns the sum of \timing per section; a line "\echo ==" starts the
+// next section.
+QList<double> rodaPsql(const QString& clusterDir, const QString& usuario, const QString& senha,
+                       const QString& script) {
+    const QUrl url(Global_Library->DBXConnection.serverName());
+    const QUrlQuery query(url);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), senha);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+             QStringLiteral("-h"), query.queryItemValue(QStringLiteral("host")),
+             QStringLiteral("-p"), query.queryItemValue(QStringLiteral("port")),
+             QStringLiteral("-U"), usuario, QStringLiteral("-d"), url.path().mid(1)});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "psql failed (%s): %s\n", qPrintable(clusterDir),
+                     p.readAllStandardError().constData());
+        std::exit(3);
+    }
+    QList<double> secoes{0};
+    static const QRegularExpression linha(QStringLiteral("^(==|Time: ([0-9.]+) ms)"),
+                                          QRegularExpression::MultilineOption);
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = linha.globalMatch(saida); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) == u"==")
+            secoes << 0;
+        else
+            secoes.last() += m.captured(2).toDouble();
+    }
+    return secoes;
+}
+
+// The floor of a scenario, in ms: reading the lots of its orders with their items, and their
+// weighings with their lots, on the server (COPY to /dev/null, as the administrator, since only
+// a superuser may write a server file).
+struct Piso {
+    double lotes = 0, pesagens = 0;
+};
+
+Piso piso(const QString& clusterDir, const FiltroRastreabilidade& f) {
+    const QString ordens =
+        QStringLiteral(
+            "(SELECT DISTINCT id_tabela_pcp FROM zenta_pcp.lote_entrada "
+            "WHERE data_producao BETWEEN DATE '%1' AND DATE '%2'%3)")
+            .arg(f.dataInicio.toString(Qt::ISODate), f.dataFim.toString(Qt::ISODate),
+                 f.idLinhaProducao
+                     ? QStringLiteral(" AND id_linha_producao = %1").arg(f.idLinhaProducao)
+                     : QString());
+    QString script = QStringLiteral("\\set QUIET on\n\\timing on\n");
+    script += QStringLiteral(
+                  "COPY (SELECT l.*, i.* FROM zenta_pcp.lote_entrada l "
+                  "JOIN zenta_pcp.item_tabela_pcp i ON i.id_item_tabela_pcp = l.id_item_tabela_pcp "
+                  "WHERE l.id_tabela_pcp IN %1) TO '/dev/null';\n\\echo ==\n")
+                  .arg(ordens);
+    script +=
+        QStringLiteral(
+            "COPY (SELECT pd.*, le.* FROM zenta_pcp.ordem_producao op "
+            "JOIN zenta_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao "
+            "JOIN zenta_pcp.lote_entrada le ON le.id_lote_entrada = pd.id_lote_entrada "
+            "WHERE op.id_tabela_pcp IN %1) TO '/dev/null';\n")
+            .arg(ordens);
+    const QList<double> t =
+        rodaPsql(clusterDir, QStringLiteral("zenta_admin"),
+                 leArquivo(QDir(clusterDir).filePath(QStringLiteral("admin_password"))), script);
+    return {t.value(0), t.value(1)};
+}
+
 // psql runs, on its own session, what the module's data step runs: the three keys rewritten and
 // the two queries, output discarded; the statements' own times (\timing) are summed.
-double psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& feito, bool antes) {
+TemposPsql psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& feito,
+                bool antes) {
     // Going first, the flags are those the run will compute.
     RelatorioDados dados = RelatorioDados();
     dados.filtrarDataProducao =
@@ -87,8 +167,6 @@ double psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& f
     dados.filtrarDataAbate = antes ? qint16(c.filtro.filtrarDataAbate) : feito.filtrarDataAbate;
     dados.filtrarTipoPeca = antes ? qint16(1) : feito.filtrarTipoPeca;
     dados.filtrarDestino = antes ? qint16(0) : feito.filtrarDestino;
-    const QUrl url(Global_Library->DBXConnection.serverName());
-    const QUrlQuery query(url);
     const FiltroRastreabilidade& f = c.filtro;
     const QVariantMap valores{
         {QStringLiteral("data_inicial"), f.dataInicio},
@@ -133,31 +211,19 @@ double psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& f
                       .arg(r);
     script += comLiterais(sqlText("Q_Relatorio", pg), valores) + QStringLiteral(";\n");
     script += comLiterais(sqlText("Q_RelEntradas", pg), valores) + QStringLiteral(";\n");
+    // The final rows made once more, kept on the server, then only shipped.
+    script += QStringLiteral("\\timing off\nCREATE TEMP TABLE final_relatorio AS ") +
+              comLiterais(sqlText("Q_Relatorio", pg), valores) + QStringLiteral(";\n");
+    script += QStringLiteral("CREATE TEMP TABLE final_entradas AS ") +
+              comLiterais(sqlText("Q_RelEntradas", pg), valores) + QStringLiteral(";\n");
+    script += QStringLiteral(
+        "\\echo ==\n\\timing on\nSELECT * FROM final_relatorio;\n"
+        "SELECT * FROM final_entradas;\n");
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"),
-               leArquivo(QDir(clusterDir).filePath(QStringLiteral("app_password"))));
-    p.setProcessEnvironment(env);
-    p.start(
-        QStringLiteral("psql"),
-        {QStringLiteral("-X"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-         QStringLiteral("-h"), query.queryItemValue(QStringLiteral("host")), QStringLiteral("-p"),
-         query.queryItemValue(QStringLiteral("port")), QStringLiteral("-U"),
-         QStringLiteral("zenta_app"), QStringLiteral("-d"), url.path().mid(1)});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "psql failed: %s\n", p.readAllStandardError().constData());
-        std::exit(3);
-    }
-    double total = 0;
-    static const QRegularExpression tempo(QStringLiteral("Time: ([0-9.]+) ms"));
-    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
-    for (auto it = tempo.globalMatch(saida); it.hasNext();)
-        total += it.next().captured(1).toDouble();
-    return total;
+    const QList<double> t =
+        rodaPsql(clusterDir, QStringLiteral("zenta_app"),
+                 leArquivo(QDir(clusterDir).filePath(QStringLiteral("app_password"))), script);
+    return {t.value(0), t.value(1)};
 }
 
 double mediana(QList<double> v) {
@@ -218,7 +284,7 @@ int main(int argc, char** argv) {
     for (const Cenario* cenario : {&umDia, &umMes}) {
         const Cenario& c = *cenario;
         const int vezes = cenario == &umDia ? runs : monthRuns;
-        QList<double> modulo, viaPsql;
+        QList<double> modulo, viaPsql, envio, pisoLotes, pisoPesagens;
         Medida m;
         {
             // Warm-up, untimed: both sides then read from the same warm caches.
@@ -228,7 +294,8 @@ int main(int argc, char** argv) {
         for (int r = 0; r < vezes; ++r) {
             RelatorioDados dados;
             // Alternate which side goes first.
-            if (r % 2 == 1) viaPsql << psql(clusterDir, c, dados, true);
+            TemposPsql tp;
+            if (r % 2 == 1) tp = psql(clusterDir, c, dados, true);
             const qint64 antes = rss();
             QElapsedTimer t;
             t.start();
@@ -243,15 +310,28 @@ int main(int argc, char** argv) {
             if (r == 0 && m.linhasRelatorio > 0)
                 std::printf("  memory: %.0f bytes per row held (both data sets, RSS growth)\n",
                             double(depois - antes) / (m.linhasRelatorio + m.linhasEntradas));
-            if (r % 2 == 0) viaPsql << psql(clusterDir, c, dados, false);
-            std::printf("  run %d: module %.0f ms, psql %.0f ms\n", r + 1, modulo.last(),
-                        viaPsql.last());
+            if (r % 2 == 0) tp = psql(clusterDir, c, dados, false);
+            viaPsql << tp.passo;
+            envio << tp.envioFinal;
+            const Piso f = piso(clusterDir, c.filtro);
+            pisoLotes << f.lotes;
+            pisoPesagens << f.pesagens;
+            std::printf(
+                "  run %d: module %.0f ms, psql %.0f ms; floor: lots+items %.0f ms, "
+                "weighings+lots %.0f ms, final rows shipped %.0f ms\n",
+                r + 1, modulo.last(), viaPsql.last(), pisoLotes.last(), pisoPesagens.last(),
+                envio.last());
         }
         const double mod = mediana(modulo), ps = mediana(viaPsql);
+        const double chao = mediana(pisoLotes) + mediana(pisoPesagens) + mediana(envio);
         std::printf("%s: key 1 %d orders, %d main rows, %d entry rows\n", c.nome, m.chave1,
                     m.linhasRelatorio, m.linhasEntradas);
         std::printf("  module %.0f ms, psql %.0f ms (medians of %d), ratio %.2f\n", mod, ps, vezes,
                     mod / ps);
+        std::printf(
+            "  floor %.0f ms (lots+items %.0f, weighings+lots %.0f, final rows shipped "
+            "%.0f); module / floor %.2f\n",
+            chao, mediana(pisoLotes), mediana(pisoPesagens), mediana(envio), mod / chao);
     }
 
     // Key 1 from about 20,000 orders: ten days of all lines.

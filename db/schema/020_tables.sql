@@ -168,7 +168,8 @@ CREATE TABLE zenta_pcp.item_tabela_pcp (
     codigo_empresa      numeric(4)  NOT NULL REFERENCES zenta_fis.empresa,
     rastreabilidade     varchar(30),                 -- own traceability code; null or 'X' for none
     data_abate          timestamp(0),
-    quantidade_prevista numeric(12,3)
+    quantidade_prevista numeric(12,3),
+    UNIQUE (id_item_tabela_pcp, id_tabela_pcp)
 );
 
 CREATE TABLE zenta_pcp.ordem_producao (
@@ -182,7 +183,7 @@ CREATE TABLE zenta_pcp.ordem_producao (
 CREATE TABLE zenta_pcp.lote_entrada (
     id_lote_entrada          numeric(12) PRIMARY KEY,
     id_tabela_pcp            numeric(10) REFERENCES zenta_pcp.tabela_pcp,
-    id_item_tabela_pcp       numeric(12) REFERENCES zenta_pcp.item_tabela_pcp,
+    id_item_tabela_pcp       numeric(12),
     id_linha_producao        numeric(6)  NOT NULL REFERENCES zenta_pcp.linha_producao,
     sequencial_produto       numeric(10) NOT NULL REFERENCES zenta_ven.produto,
     especie_movimento        varchar(3)  NOT NULL,  -- PRD produced, DEV return, QRT quarters, REC received
@@ -193,7 +194,13 @@ CREATE TABLE zenta_pcp.lote_entrada (
     quantidade               numeric(12,3),         -- pieces
     peso                     numeric(15,3),         -- kg
     id_item_lote_devolucao   numeric(12),
-    id_item_recepcao_produto numeric(12) REFERENCES zenta_ven.item_recepcao_produto
+    id_item_recepcao_produto numeric(12) REFERENCES zenta_ven.item_recepcao_produto,
+    -- A lot's item belongs to the lot's order. Declared as one key over both columns, the
+    -- planner knows that joining a lot to its item by both matches one item per lot; two
+    -- separate tests would be counted as independent and leave a month of lots at two rows.
+    CHECK (id_item_tabela_pcp IS NULL OR id_tabela_pcp IS NOT NULL),
+    FOREIGN KEY (id_item_tabela_pcp, id_tabela_pcp)
+        REFERENCES zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp)
 );
 
 -- A return of a lot; lote_entrada.id_item_lote_devolucao points here.

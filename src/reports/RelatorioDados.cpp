@@ -5,6 +5,7 @@
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/sql/DbQuery.h"
+#include "reports/AjusteSessaoRelatorio.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -198,6 +199,7 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro) {
 }
 
 void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro) {
+    const AjusteSessaoRelatorio ajuste(conexao());
     abre(cds_Relatorio, "Q_Relatorio", filtro, *this);
     abre(cds_RelEntradas, "Q_RelEntradas", filtro, *this);
 }

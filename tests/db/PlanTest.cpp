@@ -87,5 +87,28 @@ TEST_F(PlanTest, ModuleComparisonsStillUseIndexesUnderTheRowPolicy) {
     }
 }
 
+// A lot's item belongs to the lot's order; the report joins them by both columns. Declared as
+// one foreign key over the pair, the join keeps its real size; two independent-looking tests
+// left a month of lots at two estimated rows and sent the plan into nested loops.
+TEST_F(PlanTest, LotsJoinedToTheirItemsByOrderAndItemKeepTheirSize) {
+    scratch_->exec(QStringLiteral("CALL zenta_demo.gerar(1, DATE '2026-12-15')"));
+    AppSession session(scratch_->connectionText());
+    session.enableRole();
+    QSqlQuery count =
+        session.run(QStringLiteral("select count(*) from zenta_pcp.lote_entrada "
+                                   "where id_item_tabela_pcp is not null"));
+    expectOk(count.isActive(), count);
+    ASSERT_TRUE(count.next());
+    const double lots = count.value(0).toDouble();
+    ASSERT_GT(lots, 1000);
+    const double rows =
+        estimate(session, QStringLiteral("select 1 from zenta_pcp.lote_entrada l "
+                                         "join zenta_pcp.item_tabela_pcp i "
+                                         "on i.id_item_tabela_pcp = l.id_item_tabela_pcp "
+                                         "and i.id_tabela_pcp = l.id_tabela_pcp"));
+    EXPECT_GT(rows, lots / 3);
+    EXPECT_LT(rows, lots * 3);
+}
+
 }  // namespace
 }  // namespace desossa::test
