@@ -12,6 +12,7 @@
 #include "engine/sql/NamedParameters.h"
 #include "engine/sql/PgLiteral.h"
 #include "module/ConnectionText.h"
+#include "reports/AjusteSessaoRelatorio.h"
 #include "reports/RelatorioDados.h"
 
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUuid>
 #include <algorithm>
 #include <cstdio>
 
@@ -128,15 +130,18 @@ struct Piso {
     double lotes = 0, pesagens = 0;
 };
 
-Piso piso(const QString& clusterDir, const FiltroRastreabilidade& f) {
-    const QString ordens =
-        QStringLiteral(
-            "(SELECT DISTINCT id_tabela_pcp FROM zenta_pcp.lote_entrada "
-            "WHERE data_producao BETWEEN DATE '%1' AND DATE '%2'%3)")
-            .arg(f.dataInicio.toString(Qt::ISODate), f.dataFim.toString(Qt::ISODate),
-                 f.idLinhaProducao
-                     ? QStringLiteral(" AND id_linha_producao = %1").arg(f.idLinhaProducao)
-                     : QString());
+Piso piso(const QString& clusterDir) {
+    // Key 1 as the module's session wrote it (the administrator sees every session's rows).
+    const QUuid sessao(
+        umValor(QStringLiteral("select current_setting('zenta.sessao')")).toString());
+    if (sessao.isNull()) {
+        std::fprintf(stderr, "the module's session has no token\n");
+        std::exit(3);
+    }
+    const QString ordens = QStringLiteral(
+                               "(SELECT numero FROM zenta.clausula_in_sessao "
+                               "WHERE sessao = '%1' AND chave = 1)")
+                               .arg(sessao.toString(QUuid::WithoutBraces));
     QString script = QStringLiteral("\\set QUIET on\n\\timing on\n");
     script += QStringLiteral(
                   "COPY (SELECT l.*, i.* FROM zenta_pcp.lote_entrada l "
@@ -201,6 +206,11 @@ TemposPsql psql(const QString& clusterDir, const Cenario& c, const RelatorioDado
                                .value(QStringLiteral("database/role_password"))));
     script +=
         QStringLiteral("SELECT zenta.set_nls_parameters();\nSELECT pkg_zenta.set_empresa(1);\n");
+    // The data step runs its two queries with these settings (AjusteSessaoRelatorio).
+    script += QStringLiteral(
+                  "SELECT set_config('work_mem', '%1', false), "
+                  "set_config('jit', 'off', false);\n")
+                  .arg(QString::fromLatin1(AjusteSessaoRelatorio::kWorkMem));
     script += QStringLiteral("\\timing on\n");
     script += QStringLiteral("DELETE FROM zenta.clausula_in WHERE chave = 1;\n");
     script += comLiterais(insereLotes, valores) + QStringLiteral(";\n");
@@ -248,8 +258,11 @@ int main(int argc, char** argv) {
         else if (args[i] == u"--month-runs")
             monthRuns = args[++i].toInt();
     }
+    const bool explica = args.contains(QStringLiteral("--explain"));
     if (clusterDir.isEmpty()) {
-        std::fprintf(stderr, "usage: data_step_bench --cluster DIR [--runs N]\n");
+        std::fprintf(stderr,
+                     "usage: data_step_bench --cluster DIR [--runs N] [--month-runs N] "
+                     "[--explain]\n");
         return 1;
     }
     qputenv("DESOSSA_CONFIG", QDir(clusterDir).filePath(QStringLiteral("desossa.conf")).toUtf8());
@@ -280,6 +293,34 @@ int main(int argc, char** argv) {
     Cenario umMes{"all lines, one month", base};
     umMes.filtro.dataInicio = dia.addDays(-29);
     umMes.filtro.dataFim = dia;
+
+    if (explica) {
+        // The month's two plans, run as the data step runs them; the join and aggregate lines
+        // carry the estimated and the actual rows.
+        RelatorioDados dados;
+        dados.executa(umMes.filtro);
+        const AjusteSessaoRelatorio ajuste(Global_Library->DBXConnection);
+        for (const char* nome : {"Q_Relatorio", "Q_RelEntradas"}) {
+            DbQuery q(Global_Library->DBXConnection);
+            q.setSql(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") +
+                     sqlText(nome, SqlDialect::PostgreSql));
+            const FiltroRastreabilidade& f = umMes.filtro;
+            q.bind(QStringLiteral("DATA_INICIAL"), f.dataInicio);
+            q.bind(QStringLiteral("DATA_FINAL"), f.dataFim);
+            q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(f.idLinhaProducao));
+            q.bind(QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao));
+            q.bind(QStringLiteral("data_abate_inicial"), f.dataAbateInicio);
+            q.bind(QStringLiteral("data_abate_final"), f.dataAbateFim);
+            q.bind(QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca));
+            q.bind(QStringLiteral("filtrar_destino"), int(dados.filtrarDestino));
+            q.bind(QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate));
+            q.exec();
+            std::printf("%s, all lines, one month:\n", nome);
+            while (q.next()) std::printf("%s\n", qPrintable(q.value(0).toString()));
+        }
+        Global_Library = nullptr;
+        return 0;
+    }
 
     for (const Cenario* cenario : {&umDia, &umMes}) {
         const Cenario& c = *cenario;
@@ -313,7 +354,7 @@ int main(int argc, char** argv) {
             if (r % 2 == 0) tp = psql(clusterDir, c, dados, false);
             viaPsql << tp.passo;
             envio << tp.envioFinal;
-            const Piso f = piso(clusterDir, c.filtro);
+            const Piso f = piso(clusterDir);
             pisoLotes << f.lotes;
             pisoPesagens << f.pesagens;
             std::printf(
