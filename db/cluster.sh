@@ -179,6 +179,9 @@ work_mem = 32MB
 maintenance_work_mem = 256MB
 max_connections = 200
 logging_collector = off
+# Bound values stay out of the log even with statement logging on: the role password is one.
+log_parameter_max_length = 0
+log_parameter_max_length_on_error = 0
 EOF
     printf 'local all all scram-sha-256\n' | server tee "$DATA/pg_hba.conf" >/dev/null
     rm -f "$DIR/schema.md5" "$DIR/scale" "$DIR/anchor"

@@ -8,7 +8,8 @@ root=$(pwd)
 bash scripts/install-deps.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
+# Only what the demo runs: the library and the two programs, not the tests and benchmarks.
+cmake --build --preset release -j"$(nproc)" --target desossa desossa-host desossa-batch
 
 cluster="${DESOSSA_DEMO_CLUSTER:-$root/build/release/demo-cluster}"
 bash db/cluster.sh up "$cluster" --scale "${DESOSSA_DEMO_SCALE:-1}" >/dev/null

@@ -22,6 +22,17 @@ static const SqlStatement kRoutines[] = {
      "NUMERO ) \n"
      "VALUES ( :CHAVE , :DADOS )",
      ""},
+    // A currency amount bound as its exact decimal text, read with a fixed decimal point
+    // whatever the session's numeric characters.
+    {"InsereClausulaIn.Moeda",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "NUMERO ) \n"
+     "VALUES ( :CHAVE , TO_NUMBER(:DADOS, '999999999999999D9999', "
+     "'NLS_NUMERIC_CHARACTERS=''.,''') )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "NUMERO ) \n"
+     "VALUES ( :CHAVE , CAST(:DADOS AS NUMERIC) )",
+     ""},
     {"InsereClausulaIn.Data",
      "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
      "DATA )\n"

@@ -3,6 +3,7 @@
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
 #include "engine/core/ModuleError.h"
+#include "engine/core/Windows1252.h"
 #include "engine/data/Currency.h"
 #include "engine/sql/DbQuery.h"
 
@@ -28,8 +29,10 @@ struct Destino {
 std::optional<Destino> destinoDe(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return std::nullopt;
     const int tipo = valor.typeId();
+    // A currency amount travels as its exact decimal text: through a double 1.2345 would be
+    // stored as 1.2344999999999999.
     if (tipo == qMetaTypeId<Currency>())
-        return Destino{"InsereClausulaIn.Numero", valor.value<Currency>().toDouble()};
+        return Destino{"InsereClausulaIn.Moeda", valor.value<Currency>().toDecimalText()};
     switch (tipo) {
         case QMetaType::Short:
         case QMetaType::Int:
@@ -44,9 +47,8 @@ std::optional<Destino> destinoDe(const QVariant& valor) {
         case QMetaType::QString:
             return Destino{"InsereClausulaIn.Caracter", valor};
         case QMetaType::QByteArray:
-            // An 8-bit string in the workstation's code page.
-            return Destino{"InsereClausulaIn.Caracter",
-                           QString::fromLocal8Bit(valor.toByteArray())};
+            // An 8-bit string from the host: Windows-1252, as the connection text.
+            return Destino{"InsereClausulaIn.Caracter", fromWindows1252(valor.toByteArray())};
         default:
             return std::nullopt;
     }

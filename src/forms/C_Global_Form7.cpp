@@ -27,6 +27,9 @@ QFrame* whitePanel(QWidget* parent, const QString& name) {
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::NoFrame);
     panel->setAutoFillBackground(true);
+    // Its own role: a widget without one takes its parent's, and the window paints with the
+    // button face.
+    panel->setBackgroundRole(QPalette::Window);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
     panel->setPalette(palette);
@@ -165,6 +168,15 @@ QFrame* TCF_Global_Form7::InsertToolBarDivider(const QString& name, int width) {
     divider->setFixedSize(width, 26);
     InsertToolBarWidget(divider);
     return divider;
+}
+
+void TCF_Global_Form7::FitToolBarHeight(int height) {
+    const int current = ToolBar1->minimumHeight();
+    if (height <= current) return;
+    Panel_ToolBar->setFixedHeight(Panel_ToolBar->minimumHeight() + height - current);
+    ToolBar1->setFixedHeight(height);
+    for (QWidget* item : {Template_Separator1, static_cast<QWidget*>(Panel_Separator_1)})
+        item->setFixedHeight(height - 4);
 }
 
 void TCF_Global_Form7::SetPopupMenu(QMenu* menu) {

@@ -98,6 +98,9 @@ protected:
     QAction* InsertToolBarWidget(QWidget* widget);
     // A divider: a vertical rule centred in `width` pixels.
     QFrame* InsertToolBarDivider(const QString& name, int width);
+    // Makes the tool bar at least `height` pixels high (30 as designed); the strip around it
+    // grows by as much, and the client area moves down.
+    void FitToolBarHeight(int height);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,7 @@
 #include "forms/U_Preview7.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace desossa {
 
@@ -89,9 +91,7 @@ QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString&
     button->setIconSize(QSize(12, 12));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(65, 30);
-    // 65 x 26 in the original; with this platform's fonts the caption needs the tool bar's
-    // whole height under its 12-pixel image, and the style's padding had to go.
+    // The style's padding had to go; the button keeps a 1-pixel border.
     button->setStyleSheet(QStringLiteral(
         "QToolButton { padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
         "QToolButton:hover { border-color: #a0a0a0; }"
@@ -102,6 +102,15 @@ QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString&
     QFont captionFont = font();
     captionFont.setBold(true);
     button->setFont(captionFont);
+    // 65 x 26 in the original, sized for its bitmap font. The fonts this platform has are
+    // taller: the button grows to its 12-pixel image, the caption with its accelerator
+    // underline and the border, and the tool bar with it.
+    const QFontMetrics metrics(captionFont);
+    const QString shown = QString(caption).remove(u'&');
+    const int width = std::max(65, metrics.horizontalAdvance(shown) + 8);
+    const int height = std::max(30, 12 + 3 + metrics.height() + metrics.underlinePos() + 3);
+    button->setFixedSize(width, height);
+    FitToolBarHeight(height);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, kNavy);
     button->setPalette(palette);

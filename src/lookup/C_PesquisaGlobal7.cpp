@@ -217,6 +217,8 @@ void TF_PesquisaGlobal7::reabre() {
     modelo_->setColunas(campos);
     modelo_->recarrega();
     cdsMainAfterOpen();
+    // Every title and value whole; the user may still narrow a column.
+    DBGrid1->resizeColumnsToContents();
     if (cdsMain.rowCount() > 0) {
         int coluna = 0;
         while (coluna < modelo_->columnCount() - 1 && DBGrid1->isColumnHidden(coluna)) ++coluna;

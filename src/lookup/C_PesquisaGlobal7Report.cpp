@@ -2,6 +2,7 @@
 
 #include "engine/core/ModuleError.h"
 #include "forms/EventHandler.h"
+#include "lookup/DelegadoMarca.h"
 #include "lookup/PesquisaModelo.h"
 #include "lookup/PesquisaTela.h"
 
@@ -123,6 +124,9 @@ void TF_PesquisaGlobal7Report::montaTela() {
     grade.setColor(QPalette::HighlightedText, Qt::white);
     cxGrid1->setPalette(grade);
     cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    cxGrid1->setItemDelegateForColumn(grdColunSelecionado, new DelegadoMarca(cxGrid1));
+    // Space ticks the current row whatever its current cell.
+    cxGrid1->installEventFilter(this);
     layout->addWidget(cxGrid1, 1);
 
     pnlMultiplasSelecao = painel(this, "pnlMultiplasSelecao");
@@ -247,15 +251,13 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
             titulos->setSectionResizeMode(QHeaderView::Stretch);
         } else {
             titulos->setSectionResizeMode(QHeaderView::Interactive);
-            cxGrid1->resizeColumnsToContents();
         }
         if (multi) {
             titulos->setSectionResizeMode(grdColunSelecionado, larguraAutomatica_
                                                                    ? QHeaderView::Fixed
                                                                    : QHeaderView::Interactive);
-            cxGrid1->setColumnWidth(grdColunSelecionado, 41);
         }
-        if (cxGrid1->columnWidth(1) < 50) cxGrid1->setColumnWidth(1, 50);
+        ajustaLarguras();
 
         if (posSel >= 0) ComboBox1->removeItem(posSel);
         const int campoPadrao = p.DefaultField.toInt() - 1;
@@ -411,6 +413,8 @@ void TF_PesquisaGlobal7Report::reabre() {
     modelo_->recarrega();
     abreConsulta(cdsMain, querySQL_);
     modelo_->recarrega();
+    // Widths fitted to the content follow each new result.
+    if (!larguraAutomatica_) ajustaLarguras();
     if (cdsMain.rowCount() > 0) {
         const int coluna = cxGrid1->isColumnHidden(grdColunSelecionado) ? 1 : 0;
         cxGrid1->setCurrentIndex(ordenacao_->index(0, coluna));
@@ -420,6 +424,25 @@ void TF_PesquisaGlobal7Report::reabre() {
 void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
+}
+
+void TF_PesquisaGlobal7Report::ajustaLarguras() {
+    if (!larguraAutomatica_) cxGrid1->resizeColumnsToContents();
+    if (!cxGrid1->isColumnHidden(grdColunSelecionado))
+        cxGrid1->setColumnWidth(grdColunSelecionado, 41);
+    if (cxGrid1->columnWidth(1) < 50) cxGrid1->setColumnWidth(1, 50);
+}
+
+bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cxGrid1 && event->type() == QEvent::KeyPress &&
+        parametrosPesquisa.utilizaMultiplasSelecao) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() == Qt::Key_Space && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+            alternaMarca(cxGrid1->model(), cxGrid1->currentIndex(), grdColunSelecionado);
+            return true;
+        }
+    }
+    return TelaPesquisa::eventFilter(watched, event);
 }
 
 QWidget* TF_PesquisaGlobal7Report::grade() const {

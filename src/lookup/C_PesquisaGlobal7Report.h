@@ -98,6 +98,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaTela();
@@ -106,6 +107,7 @@ private:
     void localiza() override;
     QWidget* grade() const override;
     void reabre();
+    void ajustaLarguras();
     void marcaTodas(int modo);
     void buscaPorCaixa();
     int campoSel() const;

@@ -2,6 +2,7 @@
 
 #include "forms/EventHandler.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -129,6 +130,18 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     connect(Localizar1, &QAction::triggered, this, &TelaPesquisa::Localizar1Click);
     connect(Word_Search, &QLineEdit::textChanged, this, &TelaPesquisa::Word_SearchChange);
     Word_Search->installEventFilter(this);
+    for (QComboBox* lista : {ComboBox1, ComboBox2}) {
+        lista->installEventFilter(this);
+        lista->view()->installEventFilter(this);
+    }
+    // The column names are whole in the box, however long.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+bool TelaPesquisa::listaAberta(QObject* objeto) const {
+    for (const QComboBox* lista : {ComboBox1, ComboBox2})
+        if ((objeto == lista || objeto == lista->view()) && lista->view()->isVisible()) return true;
+    return false;
 }
 
 TelaPesquisa::~TelaPesquisa() = default;
@@ -172,6 +185,15 @@ void TelaPesquisa::B_LocalizaClick() {
 }
 
 bool TelaPesquisa::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && listaAberta(watched)) {
+        // Enter and Esc in an open drop-down list choose or close the list only; they must not
+        // reach the dialog's OK and Cancela keys.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (teclaEnter(key) || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == Word_Search) {
         if (event->type() == QEvent::ShortcutOverride) {
             if (teclaEnter(static_cast<QKeyEvent*>(event)->key())) {

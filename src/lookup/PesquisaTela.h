@@ -63,6 +63,8 @@ protected:
     // Enter in the search box searches; it never reaches the form's OK shortcut.
     bool eventFilter(QObject* watched, QEvent* event) override;
     OpcaoCaixa opcaoCaixa() const;
+    // Whether `objeto` is one of the search bar's drop-down lists (or its list) while it is open.
+    bool listaAberta(QObject* objeto) const;
     // The search itself, and the grid that Localizar1 hands the focus to.
     virtual void localiza() = 0;
     virtual QWidget* grade() const = 0;

@@ -1,5 +1,6 @@
 #include "module/ConnectionText.h"
 
+#include "engine/core/Windows1252.h"
 #include "engine/sql/DbConnection.h"
 
 #include <QRegularExpression>
@@ -7,7 +8,7 @@
 namespace desossa {
 
 QString connectionTextFromAnsi(const char* text) {
-    return text ? QString::fromLatin1(text) : QString();
+    return text ? fromWindows1252(text) : QString();
 }
 
 QString connectionTextValue(const QString& text, const QString& name) {

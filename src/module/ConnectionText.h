@@ -9,7 +9,8 @@ class DbConnection;
 namespace desossa {
 
 // The connection parameter text the host hands to DBSyncXE: NAME=VALUE lines in the
-// workstation's ANSI code page (Latin-1 here). Lines end with CR LF, a lone CR or a lone LF;
+// workstation's ANSI code page of the enterprise system, Windows-1252 (as every 8-bit text
+// from the host). Lines end with CR LF, a lone CR or a lone LF;
 // the name is everything before the first "=", the value everything after it; nothing is
 // trimmed; names match without regard to case; the first line with a name wins; an absent
 // name gives an empty value.

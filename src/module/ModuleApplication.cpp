@@ -1,6 +1,7 @@
 #include "module/ModuleApplication.h"
 
 #include "engine/core/ModuleError.h"
+#include "module/TraducoesQt.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -37,6 +38,8 @@ void ensureApplication() {
 
 QWidget* moduleApplicationWindow() {
     ensureApplication();
+    // Before any window of the module exists, so that every dialog is built in Portuguese.
+    instalaTraducoesQt();
     if (!applicationWindow) {
         applicationWindow = new QWidget;
         applicationWindow->setObjectName(QStringLiteral("ModuleApplicationWindow"));
@@ -49,6 +52,7 @@ bool moduleOwnsApplication() {
 }
 
 void releaseModuleApplication() {
+    removeTraducoesQt();
     delete applicationWindow.data();
     delete ownApplication;
     ownApplication = nullptr;

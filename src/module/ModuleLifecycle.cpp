@@ -6,6 +6,7 @@
 #include "lookup/DialogosPesquisa.h"
 #include "module/ConnectionText.h"
 #include "module/ModuleApplication.h"
+#include "module/TraducoesQt.h"
 
 #include <QApplication>
 
@@ -33,6 +34,7 @@ void moduleExit() {
     TGlobal_Library* library = Global_Library;
     Global_Library = nullptr;
     delete library;
+    removeTraducoesQt();
 }
 
 void moduleUnload() {

@@ -65,8 +65,10 @@ QStringList RelatorioDados::linhasDoMemo(const QString& textoMemo) {
 QString RelatorioDados::apara(const QString& t) {
     qsizetype inicio = 0;
     qsizetype fim = t.size();
-    while (inicio < fim && t[inicio].unicode() <= u' ') ++inicio;
-    while (fim > inicio && t[fim - 1].unicode() <= u' ') --fim;
+    // Control characters and every kind of blank (tab, no-break space from a paste).
+    const auto branco = [](QChar c) { return c.unicode() <= u' ' || c.isSpace(); };
+    while (inicio < fim && branco(t[inicio])) ++inicio;
+    while (fim > inicio && branco(t[fim - 1])) --fim;
     return t.mid(inicio, fim - inicio);
 }
 
@@ -105,8 +107,9 @@ void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
     // An order typed twice would be joined twice and double its weights: write it once.
     QSet<int> escritas;
     for (const QString& linha : linhasDoMemo(filtro.ordensProducao)) {
-        if (apara(linha).isEmpty()) continue;
-        const int ordem = paraInteiro(linha);
+        const QString valor = apara(linha);
+        if (valor.isEmpty()) continue;
+        const int ordem = paraInteiro(valor);
         if (escritas.contains(ordem)) continue;
         InsereClausulaIn(kChaveOrdemProducao, ordem);
         escritas.insert(ordem);
@@ -164,8 +167,9 @@ void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
     LimpaClausulaIn(kChaveDestino);
     filtrarDestino = 0;
     for (const QString& linha : linhasDoMemo(filtro.destinos)) {
-        if (apara(linha).isEmpty()) continue;
-        InsereClausulaIn(kChaveDestino, linha);
+        const QString valor = apara(linha);
+        if (valor.isEmpty()) continue;
+        InsereClausulaIn(kChaveDestino, valor);
         filtrarDestino = 1;
     }
 }

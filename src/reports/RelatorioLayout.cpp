@@ -258,11 +258,13 @@ void criaRodapePagina(Report& r) {
                             SystemValueKind::PrintDate, rodape);
     emissao.displayFormat = kData;
     emissao.autoSize = true;  // the frame is narrower than a full date at 9 pt
-    band.addLabel(QStringLiteral("ppLabel23"), {170.392, 19.844, 7.408, 3.704},
+    // The page number grows to the right after its caption, which sits 4 mm left of the
+    // original place: right-aligned at the original 1.852 mm frame, a number of two digits
+    // and more ran into "Pag.:", and five digits still end inside the column.
+    band.addLabel(QStringLiteral("ppLabel23"), {166.392, 19.844, 7.408, 3.704},
                   QStringLiteral("Pag.:"), rodape);
-    // Grows leftwards from its right edge once the page number has more than one digit.
-    band.addSystemValue(QStringLiteral("ppSystemVariable2"), {179.123, 19.844, 1.852, 3.704},
-                        SystemValueKind::PageNumber, rodape, Alignment::Right)
+    band.addSystemValue(QStringLiteral("ppSystemVariable2"), {174.6, 19.844, 1.852, 3.704},
+                        SystemValueKind::PageNumber, rodape)
         .autoSize = true;
 }
 

@@ -1,5 +1,6 @@
 #include "lookup/C_PesquisaGlobal7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
+#include "lookup/DelegadoMarca.h"
 #include "lookup/DialogosPesquisa.h"
 
 #include "PesquisaFixture.h"
@@ -7,7 +8,9 @@
 #include "module/ModuleLifecycle.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -64,6 +67,117 @@ TEST_F(PesquisaTecladoTest, F3SearchesAndEscCancelsWhereverTheFocusIs) {
         EXPECT_FALSE(dlg.isVisible());
     });
     EXPECT_TRUE(dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString()).isNull());
+}
+
+// Enter and Esc in the open search-column list of a dialog: the list chooses or closes, the
+// dialog stays open.
+void teclasNaListaAberta(QDialog* dlg, QComboBox* lista) {
+    const int antes = lista->currentIndex();
+    const struct {
+        const char* nome;
+        Qt::Key tecla;
+        int indice;
+    } casos[] = {{"Down then Enter picks the next column", Qt::Key_Return, antes + 1},
+                 {"keypad Enter as well", Qt::Key_Enter, antes + 2},
+                 {"Esc closes the list only", Qt::Key_Escape, antes + 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista->setFocus();
+        lista->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista->view()->isVisible(); }));
+        QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : lista->view();
+        if (c.tecla != Qt::Key_Escape) QTest::keyClick(alvo, Qt::Key_Down);
+        QTest::keyClick(alvo, c.tecla);
+        QTest::qWait(10);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(lista->view()->isVisible());
+        EXPECT_EQ(lista->currentIndex(), c.indice);
+    }
+}
+
+TEST_F(PesquisaTecladoTest, EnterAndEscInAnOpenListActOnTheListOnly) {
+    bool feito = false;
+    test::duranteModal(&dlg, [&] {
+        ativa();
+        dlg.ComboBox1->setCurrentIndex(0);
+        teclasNaListaAberta(&dlg, dlg.ComboBox1);
+        feito = true;
+    });
+    dlg.Open(QStringLiteral("select d.id_destino_abate, d.sigla, d.descricao, d.ativo from "
+                            "zenta_pec.destino_abate d"),
+             1, 1, 1, pgWordSearch, QString());
+    EXPECT_TRUE(feito);
+
+    TF_PesquisaGlobal7Report multi;
+    feito = false;
+    test::duranteModal(&multi, [&] {
+        multi.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&multi));
+        multi.ComboBox2->setCurrentIndex(0);
+        teclasNaListaAberta(&multi, multi.ComboBox2);
+        feito = true;
+    });
+    multi.parametrosPesquisa.Sql = kDestinos;
+    multi.Open();
+    EXPECT_TRUE(feito);
+}
+
+// Whether the tick box of a cell shows a dark tick.
+bool tickVisivel(QTableView* grade, const QModelIndex& indice) {
+    QStyleOptionViewItem opcao;
+    opcao.rect = grade->visualRect(indice);
+    opcao.widget = grade;
+    const QRect caixa = DelegadoMarca::caixa(opcao).adjusted(2, 2, -2, -2);
+    const QImage imagem = grade->viewport()->grab().toImage();
+    for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+        for (int x = caixa.left(); x <= caixa.right(); ++x)
+            if (qGray(imagem.pixel(x, y)) < 100) return true;
+    return false;
+}
+
+TEST_F(PesquisaTecladoTest, TicksShowOnTheCurrentRowFollowClicksAndSpaceAnywhereInTheRow) {
+    TF_PesquisaGlobal7Report multi;
+    test::duranteModal(&multi, [&] {
+        multi.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&multi));
+        QTableView* grade = multi.cxGrid1;
+        QAbstractItemModel* m = grade->model();
+        ASSERT_EQ(m->rowCount(), 4);
+        const auto marcada = [&](int linha) {
+            return m->index(linha, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        };
+
+        // A click on the tick box of the third row: ticked and made current.
+        grade->setFocus();
+        const QPoint caixa = grade->visualRect(m->index(2, 0)).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, caixa);
+        EXPECT_TRUE(marcada(2));
+        EXPECT_EQ(grade->currentIndex().row(), 2);
+        // The current row is white on navy; its tick still shows, and an untick clears it.
+        EXPECT_TRUE(tickVisivel(grade, m->index(2, 0)));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, caixa);
+        EXPECT_FALSE(marcada(2));
+        EXPECT_FALSE(tickVisivel(grade, m->index(2, 0)));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, caixa);
+
+        // Space with the current cell in a data column ticks that row, twice unticks it.
+        grade->setCurrentIndex(m->index(0, 2));
+        QTest::keyClick(grade, Qt::Key_Space);
+        EXPECT_TRUE(marcada(0));
+        EXPECT_TRUE(tickVisivel(grade, m->index(0, 0)));
+        grade->setCurrentIndex(m->index(1, 1));
+        QTest::keyClick(grade, Qt::Key_Space);
+        QTest::keyClick(grade, Qt::Key_Space);
+        EXPECT_FALSE(marcada(1));
+        multi.B_OKClick();
+    });
+    multi.parametrosPesquisa.Sql = QStringLiteral(
+        "select 0 sel, d.sigla, d.descricao from zenta_pec.destino_abate d order by d.sigla");
+    multi.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const auto lista = multi.Open();
+    ASSERT_TRUE(lista.has_value());
+    // Rows in the statement's order: BOV, BUB, OVI, SUI; the first and third ticked.
+    EXPECT_EQ(*lista, (QStringList{QStringLiteral("BOV"), QStringLiteral("OVI")}));
 }
 
 TEST(PesquisaDialogosModulo, LoadCreatesBothHiddenAndLibExitReleasesThem) {

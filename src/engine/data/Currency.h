@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QString>
 #include <QtGlobal>
 
 namespace desossa {
@@ -12,6 +13,13 @@ struct Currency {
 
     static Currency fromDouble(double amount) { return {qRound64(amount * 10000.0)}; }
     double toDouble() const { return double(value) / 10000.0; }
+    // The exact amount in plain decimal form with its four decimals: "1.2345", "-0.5000".
+    QString toDecimalText() const {
+        const bool negative = value < 0;
+        const quint64 units = negative ? 0 - quint64(value) : quint64(value);
+        return (negative ? QStringLiteral("-") : QString()) + QString::number(units / 10000) +
+               u'.' + QString::number(units % 10000).rightJustified(4, u'0');
+    }
     friend bool operator==(Currency a, Currency b) { return a.value == b.value; }
 };
 

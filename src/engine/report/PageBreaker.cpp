@@ -15,9 +15,19 @@ bool PageBreaker::fits(double height) const {
     return position_ + height <= bodyHeight_ + kEpsilon;
 }
 
+double PageBreaker::emptyRoom() const {
+    double room = bodyHeight_;
+    for (const OpenGroup& group : open_)
+        if (group.reprint) room -= group.headerHeight;
+    return room;
+}
+
 Placement PageBreaker::place(const BlockRequest& request) {
     Placement placement;
-    const double keep = std::max(request.height, request.keepHeight);
+    double keep = std::max(request.height, request.keepHeight);
+    // A group that would not fit even on an empty page gains nothing by moving: it starts
+    // where it is, and only its first block has to fit.
+    if (keep > emptyRoom() + kEpsilon) keep = request.height;
     bool continuation = false;
     if (!started_) {
         started_ = true;

@@ -7,7 +7,8 @@ namespace desossa::report {
 // What the generator asks before placing one block (a band, or a piece of one).
 struct BlockRequest {
     double height = 0.0;       // in mm the block takes
-    double keepHeight = 0.0;   // in mm that must fit with it (a kept-together group); 0: height
+    double keepHeight = 0.0;   // in mm that must fit with it (a kept-together group); 0: height.
+                               // Taller than an empty page: the block stays where it is.
     bool breakBefore = false;  // start a new page unless the page is still empty
 };
 
@@ -55,6 +56,8 @@ private:
     };
 
     bool fits(double height) const;
+    // in mm a block has on a fresh page or column, under the headers that repeat there
+    double emptyRoom() const;
 
     double bodyHeight_;
     int columns_;

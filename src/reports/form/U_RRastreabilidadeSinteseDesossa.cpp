@@ -1,5 +1,6 @@
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 
+#include "controls/EditorData.h"
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace desossa {
@@ -58,11 +59,9 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int left, i
     return l;
 }
 
-QDateEdit* editorData(QWidget* pai, const char* nome, int left, int top, int width) {
-    auto* d = new QDateEdit(pai);
+EditorData* editorData(QWidget* pai, const char* nome, int left, int top, int width) {
+    auto* d = new EditorData(pai);
     d->setObjectName(QLatin1String(nome));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
     posiciona(d, left, top, width, 21);
     return d;
 }
@@ -81,6 +80,9 @@ QPlainTextEdit* memo(QWidget* pai, const char* nome, int left, int top) {
     m->setObjectName(QLatin1String(nome));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab and Shift+Tab leave the memo as they leave every other control: a tab typed into a
+    // value would make it match nothing.
+    m->setTabChangesFocus(true);
     posiciona(m, left, top, 81, 55);
     return m;
 }
@@ -133,8 +135,8 @@ SqlDialect dialeto() {
     return Global_Library->DBXConnection.dialect();
 }
 
-void habilitaDatas(QDateEdit* inicio, QDateEdit* fim, bool habilita) {
-    for (QDateEdit* d : {inicio, fim}) {
+void habilitaDatas(EditorData* inicio, EditorData* fim, bool habilita) {
+    for (EditorData* d : {inicio, fim}) {
         d->setEnabled(habilita);
         QPalette p = d->palette();
         p.setColor(QPalette::Base, habilita ? QColor(Qt::white) : p.color(QPalette::Button));
@@ -188,6 +190,17 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
     cbTraseiro = caixa(area, "cbTraseiro", QStringLiteral("Traseiro"), 128, 147, 80);
     cbPontaAgulha = caixa(area, "cbPontaAgulha", QStringLiteral("Ponta de Agulha"), 200, 147, 112);
     cbDianteiro = caixa(area, "cbDianteiro", QStringLiteral("Dianteiro"), 308, 148, 112);
+    // With this platform's fonts "Ponta de Agulha" needs more than the 108 pixels before
+    // "Dianteiro": each box is as wide as its caption at least, and the next one keeps clear.
+    int livre = 0;
+    for (QCheckBox* c : {cbTraseiro, cbPontaAgulha, cbDianteiro}) {
+        QRect g = c->geometry();
+        const int precisa = c->sizeHint().width();
+        g.setWidth(std::max(g.width(), precisa));
+        if (g.left() < livre) g.moveLeft(livre);
+        c->setGeometry(g);
+        livre = g.left() + precisa + 6;
+    }
 
     Label3 = rotulo(area, "Label3", QStringLiteral("Ordem de Produção"), 29, 177, 95);
     edtOrdemProducao = memo(area, "edtOrdemProducao", 128, 173);
@@ -226,6 +239,8 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
 }
 
 FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
+    for (const EditorData* d : {dtDataInicio, dtDataFim, dtDataAbateInicio, dtDataAbateFim})
+        if (!d->confere()) throw SilentAbort();
     FiltroRastreabilidade f;
     if (dblLinhaProducao->currentIndex() >= 0) {
         f.idLinhaProducao = dblLinhaProducao->currentData().toInt();
@@ -307,9 +322,17 @@ bool TF_RRastreabilidadeSinteseDesossa::eventoDoMemo(QPlainTextEdit* memo, QEven
     const bool ordens = memo == edtOrdemProducao;
     if (event->type() == QEvent::FocusOut) {
         ordens ? edtOrdemProducaoExit() : edtDestinosExit();
-    } else if (event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-        (ordens ? btnOrdemProducao : b_pesquisaDestino)->click();
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() == Qt::Key_F3) {
+            (ordens ? btnOrdemProducao : b_pesquisaDestino)->click();
+        } else if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                   tecla->modifiers() & Qt::ControlModifier) {
+            // Enter moves on (the window's rule); Ctrl+Enter starts the next value's line.
+            memo->textCursor().insertBlock();
+            memo->ensureCursorVisible();
+            return true;
+        }
     }
     return false;  // the memo still gets the event
 }

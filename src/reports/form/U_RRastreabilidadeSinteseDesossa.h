@@ -9,12 +9,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
 namespace desossa {
+
+class EditorData;
 
 namespace report {
 class Report;
@@ -33,12 +34,12 @@ public:
     QLabel* Label1;
     QComboBox* dblLinhaProducao;  // items: DESCRICAO, item data: ID_LINHA_PRODUCAO
     QLabel* Label2;
-    QDateEdit* dtDataInicio;
-    QDateEdit* dtDataFim;
+    EditorData* dtDataInicio;
+    EditorData* dtDataFim;
     QCheckBox* cbFiltrarDataProducao;
     QLabel* lblDataAbate;
-    QDateEdit* dtDataAbateInicio;
-    QDateEdit* dtDataAbateFim;
+    EditorData* dtDataAbateInicio;
+    EditorData* dtDataAbateFim;
     QCheckBox* cbFiltrarDataAbate;
     QLabel* Label4;
     QCheckBox* cbTraseiro;
@@ -57,7 +58,8 @@ public:
     RelatorioDados dados;
     std::unique_ptr<report::Report> ppRelatorio;
 
-    // What the controls hold now, as the data layer and the report header read it.
+    // What the controls hold now, as the data layer and the report header read it. A date
+    // field whose text is not a date is refused there (message, focus back) with a silent stop.
     FiltroRastreabilidade filtro() const;
 
     void FormShow();

@@ -90,6 +90,28 @@ TEST_F(RoutinesTest, InsereClausulaInChoosesTheColumnByTheValuesKind) {
     }
 }
 
+TEST_F(RoutinesTest, CurrencyIsStoredExactlyAndEightBitTextsAreWindows1252) {
+    const std::pair<qint64, const char*> moedas[] = {{12345, "1.2345"},
+                                                     {-5000, "-0.5000"},
+                                                     {1, "0.0001"},
+                                                     {922337203685477, "92233720368.5477"}};
+    for (const auto& [valor, texto] : moedas) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(Currency{valor}.toDecimalText(), QString::fromLatin1(texto));
+        LimpaClausulaIn(30);
+        InsereClausulaIn(30, QVariant::fromValue(Currency{valor}));
+        DbQuery q(modulo.conexao());
+        q.setSql(QStringLiteral(
+            "select cast(numero as varchar) from zenta.clausula_in where chave = 30"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(texto));
+    }
+    InsereClausulaIn(31, QByteArray("A\x80\x96\xe7"));
+    ASSERT_EQ(linhas(31).size(), 1);
+    EXPECT_EQ(linhas(31).first().caracter.toString(), QStringLiteral("A€–ç"));
+}
+
 TEST_F(RoutinesTest, InsereClausulaInRefusesEveryOtherKindBeforeRunning) {
     const std::pair<const char*, QVariant> casos[] = {
         {"empty", QVariant()},

@@ -125,6 +125,18 @@ TEST(ReportSubReport, KeptTogetherGroupMovesWholeToTheNextPage) {
     EXPECT_FLOAT_EQ(textItem(*generator.page(2), "t=24").y, kBodyTop);
 }
 
+TEST(ReportSubReport, KeptTogetherGroupTallerThanAPageStartsUnderTheTitle) {
+    // X takes 4 + 25 x 4 + 4 = 108 mm, more than the 80 mm body: moving it would leave page 1
+    // with the title alone, so it starts there and runs on.
+    ReportWithEntries r({{"A", "main 1"}}, entryRows("X", 25));
+    ReportGenerator generator(r.report);
+    const Page& first = *generator.page(0);
+    EXPECT_FLOAT_EQ(textItem(first, "X").y, kBodyTop + 11);
+    EXPECT_FLOAT_EQ(textItem(first, "X 1").y, kBodyTop + 15);
+    EXPECT_NE(first.findText(u"X 16"), nullptr);
+    EXPECT_EQ(pageTexts(*generator.page(1)).mid(0, 2), QStringList({"A", "X 17"}));
+}
+
 TEST(ReportSubReport, ContinuesOnTheNextPageWhenGroupsMaySplit) {
     QList<QVariantList> data = entryRows("X", 8);
     data += entryRows("Y", 8);

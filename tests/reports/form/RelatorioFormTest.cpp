@@ -15,16 +15,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include "controls/EditorData.h"
 
 namespace desossa::test {
 namespace {
@@ -99,7 +102,7 @@ protected:
     }
     // The filters of the scenario's day: the form's dates set to it by hand.
     void diaDoCenario() {
-        for (QDateEdit* d : {form->dtDataInicio, form->dtDataFim})
+        for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
             d->setDate(CenarioRelatorio::kDia);
     }
     // Rows under `chave` as the module's session sees them.
@@ -155,6 +158,38 @@ TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
     EXPECT_TRUE(chave(1).isEmpty());
 }
 
+TEST_F(RelatorioFormTest, EveryCaptionIsWholeWithThePlatformsFonts) {
+    mostra();
+    // Labels and check boxes as wide as their text; the piece-type boxes do not overlap.
+    for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w)) continue;
+        if (w->sizeHint().width() <= 0) continue;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+        EXPECT_LE(w->geometry().right(), form->ClientArea()->width())
+            << w->objectName().toStdString();
+    }
+    const QCheckBox* pecas[] = {form->cbTraseiro, form->cbPontaAgulha, form->cbDianteiro};
+    for (int i = 0; i + 1 < 3; ++i)
+        EXPECT_GT(pecas[i + 1]->x(), pecas[i]->x() + pecas[i]->sizeHint().width())
+            << pecas[i]->objectName().toStdString();
+    // Tool-bar captions: the bold caption and its underline under the 12-pixel image, inside
+    // the button and the tool bar.
+    for (QToolButton* b : {form->B_Visualiza, form->B_Imprime, form->B_Sair}) {
+        const QFontMetrics fm(b->font());
+        const QString texto = b->text().remove(u'&');
+        EXPECT_GE(b->width(), fm.horizontalAdvance(texto) + 4) << texto.toStdString();
+        EXPECT_GE(b->height(), 12 + 3 + fm.height() + fm.underlinePos() + 2) << texto.toStdString();
+        EXPECT_LE(b->geometry().bottom(), form->ToolBar1->height()) << texto.toStdString();
+    }
+    EXPECT_LE(form->ToolBar1->geometry().bottom(), form->Panel_ToolBar->height());
+    // The strip above the tool bar is white, as the rest of the strip.
+    const QImage faixa = form->Panel_TopToolBar->grab().toImage();
+    EXPECT_EQ(QColor(faixa.pixel(faixa.width() / 2, 2)), QColor(Qt::white));
+    // The last control still fits in the window.
+    EXPECT_LE(form->edtDestinos->mapTo(form.get(), QPoint(0, form->edtDestinos->height())).y(),
+              form->height());
+}
+
 TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
     mostra();
     form->cbFiltrarDataAbate->click();
@@ -182,6 +217,92 @@ TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
                 << memo->objectName().toStdString() << " '" << c.texto << "'";
         }
     }
+}
+
+TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed) {
+    mostra();
+    // Keys typed into a memo: what it holds afterwards and where the focus went.
+    const struct {
+        const char* nome;
+        QPlainTextEdit* memo;
+        std::function<void(QWidget*)> teclas;
+        const char* texto;
+        QWidget* foco;
+    } casos[] = {
+        {"Tab leaves the orders", form->edtOrdemProducao,
+         [](QWidget* m) {
+             QTest::keyClicks(m, QStringLiteral("100018"));
+             QTest::keyClick(m, Qt::Key_Tab);
+         },
+         "100018", form->edtDestinos},  // the slaughter dates between are switched off
+        {"Shift+Tab leaves the destinations backwards", form->edtDestinos,
+         [](QWidget* m) {
+             QTest::keyClicks(m, QStringLiteral("AR"));
+             QTest::keyClick(m, Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         "AR", form->edtOrdemProducao},
+        {"Ctrl+Enter breaks the line", form->edtOrdemProducao,
+         [](QWidget* m) {
+             QTest::keyClicks(m, QStringLiteral("100018"));
+             QTest::keyClick(m, Qt::Key_Return, Qt::ControlModifier);
+             QTest::keyClicks(m, QStringLiteral("100033"));
+         },
+         "100018\n100033", form->edtOrdemProducao},
+        {"Enter moves on", form->edtDestinos,
+         [](QWidget* m) {
+             QTest::keyClicks(m, QStringLiteral("MI"));
+             QTest::keyClick(m, Qt::Key_Return);
+         },
+         "MI", form->cbTraseiro},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.memo->clear();
+        c.memo->setFocus();
+        QApplication::processEvents();
+        c.teclas(c.memo);
+        QApplication::processEvents();
+        EXPECT_EQ(c.memo->toPlainText(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(QApplication::focusWidget(), c.foco)
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("none"));
+    }
+
+    // Values pasted with blanks of every kind reach the IN-list trimmed.
+    const int ordem = ordemComLote(cenario.linha());
+    diaDoCenario();
+    form->edtOrdemProducao->setPlainText(QStringLiteral(" %1\t\n\t%1 \n\u00a0\n").arg(ordem));
+    form->edtDestinos->setPlainText(QStringLiteral("AR\t\n  MI\u00a0"));
+    auto visto = quandoModal([](QWidget* w) { return w == CF_Preview7; }, [](QWidget*) {});
+    form->B_Visualiza->click();
+    EXPECT_TRUE(*visto);
+    EXPECT_EQ(chave(1), QStringList{QString::number(ordem)});
+    EXPECT_EQ(chave(3), (QStringList{QStringLiteral("AR"), QStringLiteral("MI")}));
+}
+
+TEST_F(RelatorioFormTest, ATypedDateThatIsNoDateStopsTheRunWithAMessage) {
+    mostra();
+    form->dtDataFim->setFocus();
+    form->dtDataFim->selectAll();
+    QTest::keyClicks(form->dtDataFim, QStringLiteral("31022026"));
+    // Leaving the field (the run takes the focus away) shows the one refusal; nothing runs.
+    QString texto;
+    auto visto = quandoModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                             [&](QWidget* w) {
+                                 texto = static_cast<QMessageBox*>(w)->text();
+                                 static_cast<QMessageBox*>(w)->accept();
+                             });
+    bool previewAberto = false;
+    auto preview =
+        quandoModal([&](QWidget* w) { return previewAberto = w == CF_Preview7; }, [](QWidget*) {});
+    form->B_Visualiza->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(*visto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("31/02/2026"))) << texto.toStdString();
+    EXPECT_FALSE(previewAberto);
+    EXPECT_EQ(form->dtDataFim->displayText(), QStringLiteral("31/02/2026"));
+    EXPECT_FALSE(form->BotaoClicado);
 }
 
 TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {

@@ -1,4 +1,5 @@
 #include "engine/data/MemDataSet.h"
+#include "engine/report/FontMetrics.h"
 #include "engine/report/ReportGenerator.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioLayout.h"
@@ -402,6 +403,31 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     "Tipo Peça: ", 35.190}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST_F(RelatorioPaginas, PageNumbersOfSeveralDigitsKeepClearOfTheirCaption) {
+    // A new production date begins a new page: twelve dates, twelve pages at least.
+    for (int d = 0; d < 12; ++d) linhas.produtos('D', kDia1.addDays(d), 1);
+    const auto& pages = gera();
+    ASSERT_GE(pages.size(), 12u);
+    const report::FontMetrics& arial9 = report::FontMetrics::of(report::FontSpec{.pointSize = 9});
+    const auto noRodape = [](const Page& page, const QString& texto) -> const PageItem* {
+        for (const PageItem* item : page.textItems())
+            if (item->y > kRodape && page.text(*item) == texto) return item;
+        return nullptr;
+    };
+    for (const size_t indice : {size_t(0), size_t(9), size_t(11)}) {
+        const Page& page = pages[indice];
+        const QString numero = QString::number(indice + 1);
+        SCOPED_TRACE(numero.toStdString());
+        const PageItem* rotulo = noRodape(page, QStringLiteral("Pag.:"));
+        const PageItem* valor = noRodape(page, numero);
+        ASSERT_NE(rotulo, nullptr);
+        ASSERT_NE(valor, nullptr);
+        EXPECT_GE(valor->aux, rotulo->aux + arial9.width(u"Pag.:", 9) + 0.5);
+        // Even five digits end inside the column.
+        EXPECT_LE(valor->aux + arial9.width(u"99999", 9), 210.0 - kMargem + kTol);
+    }
+}
 
 TEST_F(RelatorioPaginas, MissingLogoPrintsWithoutImageAndIsNotAskedForAgain) {
     linhas.produtos('D', kDia1, 1);

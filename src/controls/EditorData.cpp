@@ -1,0 +1,204 @@
+#include "controls/EditorData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
+
+namespace desossa {
+
+namespace {
+
+const QString kFormato = QStringLiteral("dd/MM/yyyy");
+// Day, month and year: where each starts in "dd/mm/yyyy" and how many digits it has.
+constexpr int kInicio[] = {0, 3, 6};
+constexpr int kTamanho[] = {2, 2, 4};
+
+bool teclaSeparadora(const QString& texto) {
+    return texto.size() == 1 && QStringLiteral("/.-,").contains(texto.at(0));
+}
+
+// The digits of one part, or -1 when a digit is missing or a blank sits between digits.
+int parte(const QString& texto, int inicio, int tamanho, int* digitos) {
+    int valor = 0;
+    *digitos = 0;
+    bool fim = false;
+    for (int i = inicio; i < inicio + tamanho; ++i) {
+        const QChar c = i < texto.size() ? texto.at(i) : QChar(u' ');
+        if (c.isDigit()) {
+            if (fim) return -1;
+            valor = valor * 10 + c.digitValue();
+            ++*digitos;
+        } else {
+            fim = true;
+        }
+    }
+    return valor;
+}
+
+}  // namespace
+
+EditorData::EditorData(QWidget* parent) : QLineEdit(parent) {
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    QAction* botao =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    botao->setObjectName(QStringLiteral("abreCalendario"));
+    botao->setToolTip(QStringLiteral("Calendário"));
+    connect(botao, &QAction::triggered, this, &EditorData::abreCalendario);
+    connect(this, &QLineEdit::textEdited, this, [this] { recusado_.clear(); });
+}
+
+EditorData::~EditorData() = default;
+
+std::optional<QDate> EditorData::leData(const QString& texto) {
+    if (texto.size() != 10 || texto.at(2) != u'/' || texto.at(5) != u'/') return std::nullopt;
+    int digitos[3];
+    int valores[3];
+    for (int p = 0; p < 3; ++p) {
+        valores[p] = parte(texto, kInicio[p], kTamanho[p], &digitos[p]);
+        if (valores[p] < 0) return std::nullopt;
+    }
+    if (digitos[0] != 2 || digitos[1] != 2) return std::nullopt;
+    int ano = valores[2];
+    if (digitos[2] == 2)
+        ano += 2000;
+    else if (digitos[2] != 4)
+        return std::nullopt;
+    const QDate data(ano, valores[1], valores[0]);
+    if (!data.isValid()) return std::nullopt;
+    return data;
+}
+
+QDate EditorData::date() const {
+    return leData(displayText()).value_or(QDate());
+}
+
+void EditorData::setDate(const QDate& date) {
+    setText(date.isValid() ? date.toString(kFormato) : QString());
+    recusado_.clear();
+}
+
+QString EditorData::mensagemRecusa() const {
+    return QStringLiteral(
+               "\"%1\" não é uma data válida.\nInforme dia, mês e ano de uma data "
+               "existente, no formato dd/mm/aaaa.")
+        .arg(displayText());
+}
+
+bool EditorData::confere() const {
+    if (!isEnabled() || date().isValid()) return true;
+    if (recusado_ != displayText()) {
+        recusado_ = displayText();
+        QMessageBox::warning(window(), QStringLiteral("Data inválida"), mensagemRecusa());
+    }
+    // Back to the field to mend it: now, so the window keeps it as its focus when it is
+    // active again after the message, and once more after the focus change that brought us
+    // here is over.
+    auto* campo = const_cast<EditorData*>(this);
+    const auto volta = [campo] {
+        if (!campo->isVisible() || !campo->isEnabled()) return;
+        campo->setFocus(Qt::OtherFocusReason);
+        campo->selectAll();
+    };
+    volta();
+    QTimer::singleShot(0, campo, volta);
+    return false;
+}
+
+void EditorData::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Entering the field selects it all, so typed digits fill it from the day on (a masked
+    // line edit would only put the cursor on the first digit and keep the old ones after
+    // it). With the mouse it happens once the click has placed the cursor; a second click
+    // places it.
+    const Qt::FocusReason motivo = event->reason();
+    selecionaNoClique_ = motivo == Qt::MouseFocusReason;
+    if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+        motivo == Qt::ShortcutFocusReason || motivo == Qt::OtherFocusReason)
+        selectAll();
+}
+
+void EditorData::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (selecionaNoClique_) {
+        selecionaNoClique_ = false;
+        selectAll();
+    }
+}
+
+void EditorData::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason motivo = event->reason();
+    // The calendar, a menu or another window taking the focus is no leaving of the field.
+    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason) return;
+    if (!window()->isVisible()) return;
+    // A two-digit year is shown whole once read.
+    const QDate lida = date();
+    if (lida.isValid() && displayText() != lida.toString(kFormato)) setDate(lida);
+    confere();
+}
+
+void EditorData::keyPressEvent(QKeyEvent* event) {
+    if (teclaSeparadora(event->text()) && separador(event)) return;
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        abreCalendario();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+bool EditorData::separador(QKeyEvent* event) {
+    event->accept();
+    if (hasSelectedText()) return true;
+    const int cursor = cursorPosition();
+    QString texto = displayText();
+    for (int p = 0; p < 2; ++p) {
+        const int inicio = kInicio[p];
+        if (cursor < inicio || cursor > inicio + kTamanho[p]) continue;
+        // One digit typed: it is the units, as "1/" means the 1st.
+        if (cursor == inicio + 1 && texto.at(inicio).isDigit() && !texto.at(inicio + 1).isDigit()) {
+            texto[inicio + 1] = texto.at(inicio);
+            texto[inicio] = u'0';
+            setText(texto);
+            emit textEdited(text());
+        }
+        if (cursor > inicio) setCursorPosition(kInicio[p + 1]);
+        return true;
+    }
+    return true;  // in the year, or before any digit of a part: nothing to skip
+}
+
+void EditorData::abreCalendario() {
+    if (!calendario_) {
+        calendario_ = new QCalendarWidget(this);
+        calendario_->setObjectName(QStringLiteral("calendario"));
+        calendario_->setWindowFlags(Qt::Popup);
+        calendario_->setGridVisible(true);
+        // Month and day names in Portuguese; the field's own format does not depend on it.
+        calendario_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        connect(calendario_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+            setDate(d);
+            emit textEdited(text());
+            calendario_->hide();
+            setFocus(Qt::PopupFocusReason);
+        });
+        connect(calendario_, &QCalendarWidget::activated, calendario_, &QWidget::hide);
+        connect(calendario_, &QCalendarWidget::activated, this, [this](const QDate& d) {
+            setDate(d);
+            emit textEdited(text());
+            setFocus(Qt::PopupFocusReason);
+        });
+    }
+    const QDate atual = date();
+    calendario_->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
+    calendario_->adjustSize();
+    calendario_->move(mapToGlobal(QPoint(0, height())));
+    calendario_->show();
+    calendario_->setFocus(Qt::PopupFocusReason);
+}
+
+}  // namespace desossa
