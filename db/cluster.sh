@@ -8,7 +8,8 @@
 #   cluster.sh load     DIR [--scale N] [--anchor YYYY-MM-DD]
 #                                         rebuild `zenta` with demo data at scale N
 #   cluster.sh up       DIR [--scale N] [--anchor YYYY-MM-DD]
-#                                         init/start/load as needed, print the connection text
+#                                         init/start/load as needed, print where the
+#                                         connection text is (never the password itself)
 #   cluster.sh conninfo DIR               print the connection text
 #
 # The demo data is dated relative to the anchor (default: today), so a report for the current
@@ -269,7 +270,9 @@ cmd_up() {
         || [ "$(cat "$DIR/anchor" 2>/dev/null)" != "$ANCHOR" ]; then
         cmd_load
     fi
-    cmd_conninfo
+    # The file, not its contents: the text holds the user's password.
+    [ -f "$DIR/connection.txt" ] || die "no cluster in $DIR"
+    echo "$DIR/connection.txt"
 }
 
 case "$CMD" in

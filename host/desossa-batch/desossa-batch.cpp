@@ -55,6 +55,23 @@ QString textoDaLinha(RelatorioDados& dados, int id) {
             .arg(id));
 }
 
+// The logo never stops the report, but a logo lost with the connection is worth a word: the
+// report still goes out, without it.
+QImage logotipoComAviso() {
+    QImage logo = LogotipoEmpresa();
+    if (logo.isNull()) {
+        try {
+            DataHoraServidor();
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << QStringLiteral(
+                                       "desossa-batch: aviso: relatório sem o logotipo "
+                                       "da empresa, a conexão falhou: %1\n")
+                                       .arg(QString::fromUtf8(e.what()));
+        }
+    }
+    return logo;
+}
+
 int executa(const OpcoesBatch& opcoes) {
     auto dataModule = std::make_unique<TGlobal_Library>();
     Global_Library = dataModule.get();
@@ -79,7 +96,7 @@ int executa(const OpcoesBatch& opcoes) {
     std::unique_ptr<report::Report> relatorio =
         criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
     instalaBeforePrint(
-        *relatorio, [filtro] { return filtro; }, [] { return LogotipoEmpresa(); });
+        *relatorio, [filtro] { return filtro; }, logotipoComAviso);
     if (opcoes.preview) {
         auto preview = std::make_unique<TCF_Preview7>();
         CF_Preview7 = preview.get();

@@ -2,7 +2,9 @@
 
 #include "engine/core/ModuleError.h"
 
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -25,6 +27,16 @@ QString rolePassword() {
     const QString value = QSettings(path, QSettings::IniFormat)
                               .value(QStringLiteral("database/role_password"))
                               .toString();
+    // As libpq ignores a .pgpass that others may read or change: a secret anyone can read is
+    // no secret, and one anyone can write can be swapped.
+    struct stat info {};
+    if (!value.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw ModuleError(
+            QStringLiteral("O arquivo de configuração %1 guarda a senha do papel ZENTA_USER e pode "
+                           "ser lido ou alterado por outros usuários (permissões %2): a senha não "
+                           "é usada; restrinja-o ao dono com chmod 600")
+                .arg(path, QString::number(info.st_mode & 07777, 8)));
     if (value.isEmpty())
         throw ModuleError(QStringLiteral("Senha do papel ZENTA_USER não configurada: defina "
                                          "DESOSSA_ROLE_PASSWORD ou role_password em %1")

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace desossa {
 
@@ -32,12 +33,20 @@ double TGlobal_Library::companyFromText(const QString& text) {
     bool ok = false;
     double value = QLocale::system().toDouble(text, &ok);
     if (!ok) value = QLocale::c().toDouble(text, &ok);
-    return ok ? value : 0.0;
+    // "nan", "inf" and overflowing texts are not company numbers either.
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(DbConnection& connection) {
     DbQuery query(connection);
     const SqlDialect dialect = connection.dialect();
+
+    if (dialect == SqlDialect::PostgreSql) {
+        // Backslashes in plain '...' literals stay characters whatever the server's default.
+        // The module writes E'...' literals anyway; this guards any literal written otherwise.
+        query.setSql(QStringLiteral("SET standard_conforming_strings = on"));
+        query.exec();
+    }
 
     const QString password = ModuleSettings::rolePassword();
     if (dialect == SqlDialect::Oracle) {

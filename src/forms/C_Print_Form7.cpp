@@ -51,11 +51,6 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
         connect(button, &QToolButton::clicked, this, [this, button] { ButtonClicked(button); });
     }
 
-    printer_ = std::make_unique<QPrinter>();
-    PrintDialog1 = new QPrintDialog(printer_.get(), this);
-    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
-    PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
-
     Print_PopupMenu = new QMenu(this);
     Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
     const auto item = [this](const QString& name, const QString& caption,
@@ -197,8 +192,20 @@ void TCF_Print_Form7::Preview(QObject*, report::Report& Report) {
     window->Execute(Report);
 }
 
+QPrintDialog* TCF_Print_Form7::printDialog() {
+    // Built on first use: the dialog's file model watches the file system (an inotify instance,
+    // an event descriptor and about 1 MB for every window that merely could print).
+    if (!PrintDialog1) {
+        printer_ = std::make_unique<QPrinter>();
+        PrintDialog1 = new QPrintDialog(printer_.get(), this);
+        PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+        PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
+    return PrintDialog1;
+}
+
 void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
-    PrintDialog1->exec();
+    printDialog()->exec();
 }
 
 void TCF_Print_Form7::ToolButton6Click(QObject*) {

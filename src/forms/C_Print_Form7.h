@@ -45,7 +45,9 @@ public:
     QToolButton* B_Imprime;
     QFrame* Template_Separator2;
     QToolButton* B_Sair;
-    QPrintDialog* PrintDialog1;
+    // Null until printDialog() first needs it.
+    QPrintDialog* PrintDialog1 = nullptr;
+    QPrintDialog* printDialog();
     // Not attached to anything: its shortcuts only work once a window calls SetPopupMenu.
     QMenu* Print_PopupMenu;
     QAction* Visualiza1;

@@ -108,6 +108,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
 
     cdsMain.close();
     modelo_->recarrega();
+    esqueceTipos();
     // PostgreSQL before 16 wants an alias for a sub-select in FROM; Oracle gets the text as is.
     querySQL_ = {QStringLiteral("SELECT * FROM ("), SQL,
                  conexaoPostgreSql() ? QStringLiteral(") T") : QStringLiteral(")"), kMarcaWhere,
@@ -161,7 +162,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
 }
 
 QString TF_PesquisaGlobal7::Predicado(const QString& operador, const QString& valor) {
-    return desossa::Predicado(operador, valor);
+    return desossa::Predicado(operador, valor, dialetoConexao());
 }
 
 void TF_PesquisaGlobal7::DBGrid1DblClick() {
@@ -193,8 +194,7 @@ void TF_PesquisaGlobal7::showEvent(QShowEvent* event) {
 
 void TF_PesquisaGlobal7::localiza() {
     CursorEspera espera;
-    trocaLinhaPesquisa(querySQL_, linhaPesquisa(ComboBox1->currentText(), opcaoCaixa(),
-                                                ComboBox2->currentText(), Word_Search->text()));
+    trocaLinhaPesquisa(querySQL_, linhaPesquisaAtual(cdsMain));
     reabre();
     // A search that finds a single row accepts it at once.
     if (cdsMain.rowCount() == 1) B_OKClick();

@@ -180,6 +180,7 @@ void TF_PesquisaGlobal7Report::LimpaParametros() {
 }
 
 void TF_PesquisaGlobal7Report::MontaConsulta() {
+    esqueceTipos();
     cdsMain.close();
     modelo_->recarrega();
     querySQL_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
@@ -295,7 +296,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
 }
 
 QString TF_PesquisaGlobal7Report::Predicado(const QString& operador, const QString& valor) {
-    return desossa::Predicado(operador, valor);
+    return desossa::Predicado(operador, valor, dialetoConexao());
 }
 
 void TF_PesquisaGlobal7Report::done(int r) {
@@ -391,8 +392,7 @@ void TF_PesquisaGlobal7Report::localiza() {
     querySQL_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
                  QStringLiteral(") T "), kMarcaWhere, kMarcaOrderBy};
     CursorEspera espera;
-    trocaLinhaPesquisa(querySQL_, linhaPesquisa(ComboBox1->currentText(), opcaoCaixa(),
-                                                ComboBox2->currentText(), Word_Search->text()));
+    trocaLinhaPesquisa(querySQL_, linhaPesquisaAtual(cdsMain));
     if (ativo) {
         // Quoted: the name is upper case, which is what Oracle makes of an unquoted one, and
         // PostgreSQL would fold it to lower case and miss an upper-case alias.

@@ -5,6 +5,7 @@
 #include "engine/core/ModuleError.h"
 #include "engine/data/MemDataSet.h"
 #include "engine/sql/DbQuery.h"
+#include "engine/sql/PgLiteral.h"
 
 #include <QApplication>
 #include <QDate>
@@ -27,13 +28,36 @@ QString aparaBrancos(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
-QString literal(const QString& conteudo) {
-    QString dobrado = conteudo;
-    dobrado.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + dobrado + u'\'';
+bool comparaTexto(const QString& operador) {
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+           operador == QLatin1String("Finalizado");
+}
+
+// The column as the text Oracle's implicit conversion would give. Text stays as it is; a
+// column of a kind not seen yet is cast, so the text operators always apply.
+QString colunaComoTexto(const QString& coluna, TipoColuna tipo) {
+    switch (tipo) {
+        case TipoColuna::Texto:
+            return coluna;
+        case TipoColuna::Numero:
+            return QStringLiteral("CAST(trim_scale(CAST(%1 AS numeric)) AS text)").arg(coluna);
+        case TipoColuna::Data:
+            return QStringLiteral("to_char(%1, %2)")
+                .arg(coluna, pgLiteral(QStringLiteral("DD/MM/YYYY")));
+        case TipoColuna::Desconhecido:
+            break;
+    }
+    return QStringLiteral("CAST(%1 AS text)").arg(coluna);
 }
 
 }  // namespace
+
+QString literalPesquisa(const QString& texto, SqlDialect dialeto) {
+    if (dialeto == SqlDialect::PostgreSql) return pgLiteral(texto);
+    QString dobrado = texto;
+    dobrado.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + dobrado + u'\'';
+}
 
 QStringList palavrasComparacao() {
     return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
@@ -41,15 +65,20 @@ QStringList palavrasComparacao() {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-QString Predicado(const QString& operador, const QString& valor) {
+QString Predicado(const QString& operador, const QString& valor, SqlDialect dialeto) {
     const QString v = aparaBrancos(valor);
-    if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + literal(u'%' + v + u'%') + u' ';
-    if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + literal(v + u'%') + u' ';
-    if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + literal(u'%' + v) + u' ';
-    return operador + u' ' + literal(v) + u' ';
+    // PostgreSQL's LIKE takes a backslash as its escape character unless told otherwise;
+    // Oracle's has none, so a typed backslash is searched as itself in both.
+    const QString semEscape = dialeto == SqlDialect::PostgreSql
+                                  ? QStringLiteral(" ESCAPE ") + literalPesquisa({}, dialeto)
+                                  : QString();
+    const auto like = [&](const QString& padrao) {
+        return QStringLiteral("LIKE ") + literalPesquisa(padrao, dialeto) + semEscape + u' ';
+    };
+    if (operador == QLatin1String("Contendo")) return like(u'%' + v + u'%');
+    if (operador == QLatin1String("Iniciado")) return like(v + u'%');
+    if (operador == QLatin1String("Finalizado")) return like(u'%' + v);
+    return operador + u' ' + literalPesquisa(v, dialeto) + u' ';
 }
 
 QString maiusculasAZ(const QString& texto) {
@@ -73,24 +102,58 @@ QString identificadorEntreAspas(const QString& nome) {
 }
 
 QString linhaPesquisa(const QString& coluna, OpcaoCaixa opcao, const QString& operador,
-                      const QString& texto) {
-    QString expressao;
-    QString valor;
+                      const QString& texto, SqlDialect dialeto, TipoColuna tipo) {
+    QString expressao = identificadorEntreAspas(coluna);
+    if (dialeto == SqlDialect::PostgreSql &&
+        (opcao != OpcaoCaixa::Identico || comparaTexto(operador)))
+        expressao = colunaComoTexto(expressao, tipo);
+    QString valor = texto;
     switch (opcao) {
         case OpcaoCaixa::Maiusculas:
-            expressao = QStringLiteral("Upper(") + identificadorEntreAspas(coluna) + u')';
+            expressao = QStringLiteral("Upper(") + expressao + u')';
             valor = maiusculasAZ(texto);
             break;
         case OpcaoCaixa::Minusculas:
-            expressao = QStringLiteral("Lower(") + identificadorEntreAspas(coluna) + u')';
+            expressao = QStringLiteral("Lower(") + expressao + u')';
             valor = minusculasAZ(texto);
             break;
         case OpcaoCaixa::Identico:
-            expressao = identificadorEntreAspas(coluna);
-            valor = texto;
             break;
     }
-    return QStringLiteral("WHERE ") + expressao + u' ' + Predicado(operador, valor);
+    return QStringLiteral("WHERE ") + expressao + u' ' + Predicado(operador, valor, dialeto);
+}
+
+TipoColuna tipoColuna(const MemDataSet& cds, const QString& nome) {
+    const int campo = cds.fieldIndex(nome);
+    if (campo < 0) return TipoColuna::Desconhecido;
+    for (int linha = 0; linha < cds.rowCount(); ++linha) {
+        const QVariant v = cds.value(linha, campo);
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+            case QMetaType::QString:
+                return TipoColuna::Texto;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+                return TipoColuna::Data;
+            case QMetaType::SChar:
+            case QMetaType::Char:
+            case QMetaType::UChar:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Float:
+            case QMetaType::Double:
+                return TipoColuna::Numero;
+            default:
+                return TipoColuna::Desconhecido;
+        }
+    }
+    return TipoColuna::Desconhecido;
 }
 
 int ultimaLinhaMarca(const QStringList& linhas, const QString& marca) {
@@ -127,7 +190,11 @@ void abreConsulta(MemDataSet& cds, const QStringList& linhas) {
 }
 
 bool conexaoPostgreSql() {
-    return Global_Library && Global_Library->DBXConnection.dialect() == SqlDialect::PostgreSql;
+    return dialetoConexao() == SqlDialect::PostgreSql;
+}
+
+SqlDialect dialetoConexao() {
+    return Global_Library ? Global_Library->DBXConnection.dialect() : SqlDialect::Oracle;
 }
 
 QString textoValor(const QVariant& valor) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/sql/SqlDialect.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,9 +25,16 @@ inline const QString kMarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 // The comparison words of the search bar, in the order of DefaultOperator (1-based).
 QStringList palavrasComparacao();
 
-// The comparison part of a search line. The value always becomes one string literal with its
-// apostrophes doubled, so typed text can only ever be compared as data.
-QString Predicado(const QString& operador, const QString& valor);
+// What a search column holds, as far as the lookup has seen its values.
+enum class TipoColuna { Desconhecido, Texto, Numero, Data };
+
+// A typed text as one string literal of the dialect: Oracle's '...' with apostrophes doubled;
+// PostgreSQL's E'...' from the module's one literal writer, which reads the same whatever the
+// server's standard_conforming_strings says. Typed text can only ever be compared as data.
+QString literalPesquisa(const QString& texto, SqlDialect dialeto);
+
+// The comparison part of a search line, the value written by literalPesquisa.
+QString Predicado(const QString& operador, const QString& valor, SqlDialect dialeto);
 
 // Case conversions of the search text: only a-z (A-Z) change, accented letters stay as typed.
 QString maiusculasAZ(const QString& texto);
@@ -34,9 +43,16 @@ QString minusculasAZ(const QString& texto);
 // A column name as a quoted identifier, embedded double quotes doubled.
 QString identificadorEntreAspas(const QString& nome);
 
-// "WHERE <column expression> <comparison>" for the case option.
+// "WHERE <column expression> <comparison>" for the case option. Where the comparison is on
+// text (LIKE, Upper, Lower), Oracle turns numbers and dates into text by itself; for PostgreSQL
+// the column is converted as Oracle would print it (numbers without trailing zeros, dates as
+// dd/mm/yyyy), so both dialects find the same rows.
 QString linhaPesquisa(const QString& coluna, OpcaoCaixa opcao, const QString& operador,
-                      const QString& texto);
+                      const QString& texto, SqlDialect dialeto,
+                      TipoColuna tipo = TipoColuna::Desconhecido);
+
+// The kind of column `nome` from its first value that is not null.
+TipoColuna tipoColuna(const MemDataSet& cds, const QString& nome);
 
 // Index of the last line that is the marker (surrounding blanks ignored), or -1.
 int ultimaLinhaMarca(const QStringList& linhas, const QString& marca);
@@ -55,6 +71,7 @@ void abreConsulta(MemDataSet& cds, const QStringList& linhas);
 
 // Whether the shared connection speaks PostgreSQL (its inline views need an alias).
 bool conexaoPostgreSql();
+SqlDialect dialetoConexao();
 
 // A value as the data layer turns it into text: numbers in plain decimal form, dates with the
 // short date pattern, null as an empty string.

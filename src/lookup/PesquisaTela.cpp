@@ -211,6 +211,18 @@ bool TelaPesquisa::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+QString TelaPesquisa::linhaPesquisaAtual(const MemDataSet& cds) {
+    const QString coluna = ComboBox1->currentText();
+    const TipoColuna visto = tipoColuna(cds, coluna);
+    if (visto != TipoColuna::Desconhecido) tipos_.insert(coluna, visto);
+    return linhaPesquisa(coluna, opcaoCaixa(), ComboBox2->currentText(), Word_Search->text(),
+                         dialetoConexao(), tipos_.value(coluna, TipoColuna::Desconhecido));
+}
+
+void TelaPesquisa::esqueceTipos() {
+    tipos_.clear();
+}
+
 OpcaoCaixa TelaPesquisa::opcaoCaixa() const {
     if (RadioMinuscula->isChecked()) return OpcaoCaixa::Minusculas;
     if (RadioIdentico->isChecked()) return OpcaoCaixa::Identico;

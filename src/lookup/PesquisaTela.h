@@ -3,6 +3,7 @@
 #include "lookup/PesquisaConsulta.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 class QAction;
@@ -68,9 +69,17 @@ protected:
     // The search itself, and the grid that Localizar1 hands the focus to.
     virtual void localiza() = 0;
     virtual QWidget* grade() const = 0;
+    // The search line for the current controls. The kind of each column is remembered from the
+    // results seen since the statement was set (esqueceTipos), so a search that found nothing
+    // does not lose it.
+    QString linhaPesquisaAtual(const MemDataSet& cds);
+    void esqueceTipos();
 
     // B_Localiza's place in the tool bar: showing or hiding the button goes through it.
     QAction* itemLocaliza_ = nullptr;
+
+private:
+    QHash<QString, TipoColuna> tipos_;
 };
 
 // Enter or the keypad's Enter.

@@ -12,10 +12,19 @@ namespace {
 
 QApplication* ownApplication = nullptr;
 QPointer<QWidget> applicationWindow;
+// The host's application object was seen; its destruction must take the module's windows.
+bool windowsFollowHostApplication = false;
 
 bool displayAvailable() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Runs while the host's QApplication is being destroyed (Qt's post routines): the windows go
+// while Qt can still destroy them.
+void releaseWindowsWithHostApplication() {
+    windowsFollowHostApplication = false;
+    delete applicationWindow.data();
 }
 
 void ensureApplication() {
@@ -23,6 +32,10 @@ void ensureApplication() {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw ModuleError(
                 QStringLiteral("O aplicativo hospedeiro não oferece janelas (QApplication)"));
+        if (!ownApplication && !windowsFollowHostApplication) {
+            qAddPostRoutine(releaseWindowsWithHostApplication);
+            windowsFollowHostApplication = true;
+        }
         return;
     }
     // QApplication keeps references to argc and argv for its whole life.
@@ -53,6 +66,11 @@ bool moduleOwnsApplication() {
 
 void releaseModuleApplication() {
     removeTraducoesQt();
+    if (windowsFollowHostApplication) {
+        // dlclose: Qt must not call into the unloaded library later.
+        qRemovePostRoutine(releaseWindowsWithHostApplication);
+        windowsFollowHostApplication = false;
+    }
     delete applicationWindow.data();
     delete ownApplication;
     ownApplication = nullptr;

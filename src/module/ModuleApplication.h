@@ -11,7 +11,8 @@ namespace desossa {
 QWidget* moduleApplicationWindow();
 bool moduleOwnsApplication();
 // Releases the application window (and the windows it owns), then the module's own
-// application object, if any. Runs when the library is unloaded.
+// application object, if any. Runs when the library is unloaded by dlclose. Windows made on
+// the host's QApplication go, at the latest, while that object is destroyed.
 void releaseModuleApplication();
 
 }  // namespace desossa

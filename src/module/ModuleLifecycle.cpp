@@ -9,8 +9,25 @@
 #include "module/TraducoesQt.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 namespace desossa {
+
+namespace {
+
+enum class Estado { NaoCarregado, Carregado, Liberado };
+Estado estado = Estado::NaoCarregado;
+// Set by an exit handler when the process ends without dlclose. The library's destructor then
+// runs from the loader's final clean-up, after the exit handlers have destroyed Qt's globals
+// (and the host's application object): nothing of Qt may be touched any more, and the process
+// is ending anyway.
+bool processoEncerrando = false;
+
+void marcaEncerramento() {
+    processoEncerrando = true;
+}
+
+}  // namespace
 
 TGlobal_Library& requireDataModule() {
     if (!Global_Library)
@@ -26,6 +43,15 @@ void moduleLoad() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         criaDialogosPesquisa(moduleApplicationWindow());
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    // Registered from the library, the handler also runs (harmlessly) at dlclose, after the
+    // destructor has released everything.
+    static const bool registrado = std::atexit(marcaEncerramento) == 0;
+    (void)registrado;
+    estado = Estado::Carregado;
+}
+
+void ensureModuleLoaded() {
+    if (estado == Estado::NaoCarregado) moduleLoad();
 }
 
 void moduleExit() {
@@ -35,16 +61,19 @@ void moduleExit() {
     Global_Library = nullptr;
     delete library;
     removeTraducoesQt();
+    estado = Estado::Liberado;
 }
 
 void moduleUnload() {
+    if (processoEncerrando) return;
     moduleExit();
     releaseModuleApplication();
 }
 
 void moduleDBSyncXE(const char* text) {
-    criaDialogosPesquisa(moduleApplicationWindow());
+    // After LibExit: refuse before anything is created.
     DbConnection& connection = requireDataModule().DBXConnection;
+    criaDialogosPesquisa(moduleApplicationWindow());
     applyConnectionText(connection, connectionTextFromAnsi(text));
     connection.open();
 }

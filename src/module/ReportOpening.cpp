@@ -1,6 +1,8 @@
 #include "module/ReportOpening.h"
 
+#include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
+#include "engine/core/ModuleError.h"
 #include "module/ModuleApplication.h"
 #include "module/ModuleLifecycle.h"
 #include "module/ReportWindow.h"
@@ -67,7 +69,10 @@ void ExibeRelatorio(QWidget* window, bool modal) {
 }
 
 void moduleOpenReport(bool modal) {
-    requireDataModule();
+    // Without a connection a window could only fail on the screen, in a box no host without a
+    // display can close: the host is told, as by a modal opening (whose clock read fails so).
+    if (!requireDataModule().DBXConnection.isOpen())
+        throw ModuleError(QStringLiteral("A conexão com o banco de dados não está aberta"));
     QWidget* window = createReportWindow(moduleApplicationWindow());
     F_RRastreabilidadeSinteseDesossa = window;
     ExibeRelatorio(window, modal);

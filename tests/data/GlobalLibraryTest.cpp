@@ -129,7 +129,8 @@ TEST_F(GlobalLibraryTest, MissingRolePasswordIsAClearError) {
 
 TEST(GlobalLibrary, CompanyFromText) {
     const std::pair<const char*, double> cases[] = {
-        {"12", 12}, {"", 0}, {"abc", 0}, {"12.5", 12.5}, {" 7", 7}, {"1e2", 100}, {"12abc", 0}};
+        {"12", 12},   {"", 0},    {"abc", 0}, {"12.5", 12.5}, {" 7", 7},   {"1e2", 100},
+        {"12abc", 0}, {"nan", 0}, {"NaN", 0}, {"inf", 0},     {"-inf", 0}, {"1e999", 0}};
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         EXPECT_DOUBLE_EQ(TGlobal_Library::companyFromText(QString::fromUtf8(text)), expected);

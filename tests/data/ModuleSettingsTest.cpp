@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ QString writeSettings(const QString& path, const QString& password) {
     QSettings s(path, QSettings::IniFormat);
     s.setValue(QStringLiteral("database/role_password"), password);
     s.sync();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }
 
@@ -60,5 +62,40 @@ TEST(ModuleSettings, MissingPasswordNamesWhereToSetIt) {
         EXPECT_TRUE(
             e.message().startsWith(QStringLiteral("Senha do papel ZENTA_USER não configurada")));
         EXPECT_TRUE(e.message().endsWith(empty)) << e.what();
+    }
+}
+
+TEST(ModuleSettings, PasswordFileOthersCanReachIsRefused) {
+    QTemporaryDir dir;
+    const QString path =
+        writeSettings(dir.filePath(QStringLiteral("desossa.conf")), QStringLiteral("SECRET9"));
+    EnvOverride env("DESOSSA_ROLE_PASSWORD", std::nullopt);
+    EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(path));
+    const std::pair<mode_t, bool> modes[] = {{0600, true},  {0400, true},  {0640, false},
+                                             {0604, false}, {0660, false}, {0666, false},
+                                             {0602, false}, {0610, false}};
+    for (const auto& [mode, accepted] : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        try {
+            EXPECT_EQ(ModuleSettings::rolePassword(), QStringLiteral("SECRET9"));
+            EXPECT_TRUE(accepted);
+        } catch (const ModuleError& e) {
+            EXPECT_FALSE(accepted);
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("chmod 600"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("SECRET9")));
+        }
+    }
+    // A file others can read but that holds no password is no risk: the missing-password
+    // message, not a refusal.
+    const QString empty = writeSettings(dir.filePath(QStringLiteral("e.conf")), QString());
+    ::chmod(QFile::encodeName(empty).constData(), 0644);
+    EnvOverride emptyConfig("DESOSSA_CONFIG", QFile::encodeName(empty));
+    try {
+        ModuleSettings::rolePassword();
+        FAIL() << "no error";
+    } catch (const ModuleError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Senha do papel ZENTA_USER não")));
     }
 }

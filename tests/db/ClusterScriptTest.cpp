@@ -49,12 +49,13 @@ TEST(ClusterScriptTest, LifeCycleOfAPrivateCluster) {
     const ScriptRun first = cluster(up);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     const QString port = readFile(dir + QStringLiteral("/port")).trimmed();
-    EXPECT_EQ(first.out,
-              QStringLiteral("SERVER NAME=postgresql:///zenta?host=%1/socket&port=%2\r\n"
-                             "USER NAME=zenta_app\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1\r\n")
-                  .arg(QDir(dir).canonicalPath(), port,
-                       readFile(dir + QStringLiteral("/app_password")).trimmed()));
-    EXPECT_EQ(readFile(dir + QStringLiteral("/connection.txt")), first.out);
+    // `up` says where the connection text is; the password stays in the file.
+    EXPECT_EQ(first.out, QDir(dir).canonicalPath() + QStringLiteral("/connection.txt\n"));
+    const QString text = readFile(dir + QStringLiteral("/connection.txt"));
+    EXPECT_EQ(text, QStringLiteral("SERVER NAME=postgresql:///zenta?host=%1/socket&port=%2\r\n"
+                                   "USER NAME=zenta_app\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1\r\n")
+                        .arg(QDir(dir).canonicalPath(), port,
+                             readFile(dir + QStringLiteral("/app_password")).trimmed()));
     QSettings settings(dir + QStringLiteral("/desossa.conf"), QSettings::IniFormat);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z0-9]{29}$"))
                     .match(settings.value(QStringLiteral("database/role_password")).toString())
@@ -80,7 +81,7 @@ TEST(ClusterScriptTest, LifeCycleOfAPrivateCluster) {
     const ScriptRun restarted = cluster(up);
     EXPECT_EQ(restarted.exitCode, 0) << restarted.err.toStdString();
     EXPECT_EQ(restarted.out, first.out);
-    EXPECT_EQ(cluster({QStringLiteral("conninfo"), dir}).out, first.out);
+    EXPECT_EQ(cluster({QStringLiteral("conninfo"), dir}).out, text);
 
     const ScriptRun removed = cluster({QStringLiteral("remove"), dir});
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();

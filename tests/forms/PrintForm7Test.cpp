@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -18,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 using namespace desossa;
 
@@ -140,7 +144,7 @@ TEST(PrintFormWindow, CarriesTheToolBarCommandsAndTheUnattachedMenu) {
                      action->shortcut().toString();
     EXPECT_EQ(items, QStringList({"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P",
                                   "N2  ", "Sair1 &Sair Ctrl+F4"}));
-    EXPECT_TRUE(form.PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_TRUE(form.printDialog()->testOption(QAbstractPrintDialog::PrintPageRange));
     EXPECT_FALSE(form.BotaoClicado);
 }
 
@@ -287,3 +291,34 @@ TEST_F(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
     EXPECT_EQ(CF_Preview7, nullptr);
     EXPECT_FALSE(form.BotaoClicado);
 }
+
+namespace {
+
+int inotifyInstances() {
+    int n = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+        if (fd.symLinkTarget().contains(QLatin1String("inotify"))) ++n;
+    return n;
+}
+
+TEST(PrintFormCost, WindowsThatNeverPrintBuildNoPrintDialog) {
+    const int before = inotifyInstances();
+    {
+        std::vector<std::unique_ptr<ReportForm>> windows;
+        for (int i = 0; i < 20; ++i) {
+            windows.push_back(std::make_unique<ReportForm>());
+            windows.back()->show();
+        }
+        QCoreApplication::processEvents();
+        for (const auto& w : windows) EXPECT_EQ(w->findChild<QPrintDialog*>(), nullptr);
+        EXPECT_EQ(inotifyInstances(), before);
+    }
+    // Built, once, when a window first needs it.
+    ReportForm form;
+    QPrintDialog* dialog = form.printDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(form.printDialog(), dialog);
+    EXPECT_EQ(form.PrintDialog1, dialog);
+}
+
+}  // namespace

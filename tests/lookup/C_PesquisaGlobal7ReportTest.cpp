@@ -242,7 +242,8 @@ TEST_F(PesquisaGlobal7ReportTest, SearchTextIsAppliedAgainByTheNextOpening) {
     });
     abre(kDestinos, true, [&] {
         EXPECT_EQ(dlg.Word_Search->selectedText(), QStringLiteral("ovi"));
-        EXPECT_EQ(dlg.querySQL()[4], QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%OVI%' "));
+        EXPECT_EQ(dlg.querySQL()[4],
+                  QStringLiteral("WHERE Upper(\"Descrição\") LIKE E'%OVI%' ESCAPE E'' "));
         // One row found by the opening search: the dialog stays open.
         EXPECT_EQ(coluna(1), QStringList({"BOV", "OVI"}));
         dlg.Word_Search->setText(QStringLiteral("zebu"));

@@ -140,7 +140,8 @@ TEST_F(PesquisaGlobal7Test, SearchAndSortKeepEachOther) {
         EXPECT_EQ(dlg.querySQL().last(), QStringLiteral("ORDER BY \"descricao\""));
         dlg.DBGrid1TitleClick(0);  // sigla
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB"}));
-        EXPECT_TRUE(dlg.querySQL().contains(QStringLiteral("WHERE Upper(\"sigla\") LIKE 'B%' ")));
+        EXPECT_TRUE(dlg.querySQL().contains(
+            QStringLiteral("WHERE Upper(\"sigla\") LIKE E'B%' ESCAPE E'' ")));
         // The same title again sorts the same way.
         dlg.DBGrid1TitleClick(0);
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB"}));
@@ -154,10 +155,12 @@ TEST_F(PesquisaGlobal7Test, CaseOptionsAndApostrophes) {
     test::duranteModal(&dlg, [&] {
         dlg.RadioMaiuscula->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("ação"));
-        EXPECT_EQ(dlg.querySQL()[4], QStringLiteral("WHERE Upper(\"descricao\") LIKE '%AçãO%' "));
+        EXPECT_EQ(dlg.querySQL()[4],
+                  QStringLiteral("WHERE Upper(\"descricao\") LIKE E'%AçãO%' ESCAPE E'' "));
         dlg.RadioMinuscula->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("VINO"));
-        EXPECT_EQ(dlg.querySQL()[4], QStringLiteral("WHERE Lower(\"descricao\") LIKE '%vino%' "));
+        EXPECT_EQ(dlg.querySQL()[4],
+                  QStringLiteral("WHERE Lower(\"descricao\") LIKE E'%vino%' ESCAPE E'' "));
         EXPECT_EQ(coluna(0), QStringList({"BOV", "OVI"}));
         // An apostrophe is searched as data: exactly one row, accepted at once.
         dlg.RadioIdentico->setChecked(true);
@@ -196,7 +199,8 @@ TEST_F(PesquisaGlobal7Test, EnterInTheSearchBoxSearchesEvenWhenEmpty) {
         dlg.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
         dlg.Word_SearchKeyDown(Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.querySQL()[4], QStringLiteral("WHERE Upper(\"descricao\") LIKE '%%' "));
+        EXPECT_EQ(dlg.querySQL()[4],
+                  QStringLiteral("WHERE Upper(\"descricao\") LIKE E'%%' ESCAPE E'' "));
         dlg.Word_SearchKeyDown(Qt::Key_A);  // other keys do nothing
         dlg.B_CancelaClick();
     });

@@ -34,13 +34,13 @@ TEST(PesquisaPredicado, BuildsOneLiteralPerComparisonWord) {
          QStringLiteral("LIKE '%''; drop table t; --' ")},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Predicado(QLatin1String(c.operador), c.valor), c.esperado)
+        EXPECT_EQ(Predicado(QLatin1String(c.operador), c.valor, SqlDialect::Oracle), c.esperado)
             << c.operador << " " << c.valor.toStdString();
 }
 
 TEST(PesquisaPredicado, ComparisonWordsAreMatchedExactly) {
     // Another case is not the word: it is used as the operator itself.
-    EXPECT_EQ(Predicado(QStringLiteral("contendo"), QStringLiteral("a")),
+    EXPECT_EQ(Predicado(QStringLiteral("contendo"), QStringLiteral("a"), SqlDialect::Oracle),
               QStringLiteral("contendo 'a' "));
     EXPECT_EQ(palavrasComparacao(),
               QStringList({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
@@ -53,14 +53,37 @@ TEST(PesquisaCaseOptions, OnlyAsciiLettersChange) {
 
 TEST(PesquisaSearchLine, ColumnExpressionFollowsTheCaseOption) {
     EXPECT_EQ(linhaPesquisa(QStringLiteral("Descrição"), OpcaoCaixa::Maiusculas,
-                            QStringLiteral("Contendo"), QStringLiteral("ação")),
+                            QStringLiteral("Contendo"), QStringLiteral("ação"), SqlDialect::Oracle),
               QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%AçãO%' "));
     EXPECT_EQ(linhaPesquisa(QStringLiteral("sigla"), OpcaoCaixa::Minusculas,
-                            QStringLiteral("Iniciado"), QStringLiteral("BoV")),
+                            QStringLiteral("Iniciado"), QStringLiteral("BoV"), SqlDialect::Oracle),
               QStringLiteral("WHERE Lower(\"sigla\") LIKE 'bov%' "));
     EXPECT_EQ(linhaPesquisa(QStringLiteral("a\"b"), OpcaoCaixa::Identico, QStringLiteral("="),
-                            QStringLiteral("BoV")),
+                            QStringLiteral("BoV"), SqlDialect::Oracle),
               QStringLiteral("WHERE \"a\"\"b\" = 'BoV' "));
+}
+
+TEST(PesquisaSearchLine, PostgreSqlWritesEscapeLiteralsAndComparesTextAsText) {
+    const auto pg = [](const char* coluna, OpcaoCaixa caixa, const char* operador,
+                       const char* texto, TipoColuna tipo) {
+        return linhaPesquisa(QString::fromUtf8(coluna), caixa, QLatin1String(operador),
+                             QString::fromUtf8(texto), SqlDialect::PostgreSql, tipo);
+    };
+    // The one literal writer: backslashes and apostrophes doubled inside E'...'; LIKE without
+    // an escape character, as Oracle's.
+    EXPECT_EQ(pg("d", OpcaoCaixa::Identico, "Contendo", "\\' OR 1=1 --", TipoColuna::Texto),
+              QStringLiteral("WHERE \"d\" LIKE E'%\\\\'' OR 1=1 --%' ESCAPE E'' "));
+    // Comparisons that are not on text keep the column as it is: numbers and dates compare as
+    // numbers and dates, as Oracle converts the literal.
+    EXPECT_EQ(pg("n", OpcaoCaixa::Identico, "=", "12", TipoColuna::Numero),
+              QStringLiteral("WHERE \"n\" = E'12' "));
+    EXPECT_EQ(pg("n", OpcaoCaixa::Identico, "Iniciado", "12", TipoColuna::Numero),
+              QStringLiteral("WHERE CAST(trim_scale(CAST(\"n\" AS numeric)) AS text) LIKE E'12%' "
+                             "ESCAPE E'' "));
+    EXPECT_EQ(pg("d", OpcaoCaixa::Maiusculas, "=", "1/12/2026", TipoColuna::Data),
+              QStringLiteral("WHERE Upper(to_char(\"d\", E'DD/MM/YYYY')) = E'1/12/2026' "));
+    EXPECT_EQ(pg("x", OpcaoCaixa::Minusculas, "<>", "A", TipoColuna::Desconhecido),
+              QStringLiteral("WHERE Lower(CAST(\"x\" AS text)) <> E'a' "));
 }
 
 QStringList base() {

@@ -1,10 +1,9 @@
+#include "BibliotecaCarregada.h"
 #include "engine/core/ModuleError.h"
-#include "module/Exports.h"
 #include "support/TestCluster.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTimer>
@@ -13,37 +12,6 @@
 using namespace desossa;
 
 namespace {
-
-// libdesossa.so opened with dlopen and its exports looked up by name, as the host does.
-class Library {
-public:
-    Library() : handle_(dlopen(DESOSSA_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-        if (!handle_) {
-            ADD_FAILURE() << dlerror();
-            return;
-        }
-        dbSync = reinterpret_cast<DBSyncXEProc>(dlsym(handle_, "DBSyncXE"));
-        setEmpresa = reinterpret_cast<SetEmpresaProc>(dlsym(handle_, "SetEmpresa"));
-        libExit = reinterpret_cast<LibExitProc>(dlsym(handle_, "LibExit"));
-        openReport = reinterpret_cast<ExRelatorioProc>(
-            dlsym(handle_, "Ex_F_RRastreabilidadeSinteseDesossa"));
-    }
-    ~Library() {
-        if (handle_) dlclose(handle_);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    bool complete() const { return dbSync && setEmpresa && libExit && openReport; }
-
-    DBSyncXEProc dbSync = nullptr;
-    SetEmpresaProc setEmpresa = nullptr;
-    LibExitProc libExit = nullptr;
-    ExRelatorioProc openReport = nullptr;
-
-private:
-    void* handle_;
-};
 
 QByteArray ansi(const QString& text) {
     return text.toLatin1();
@@ -55,7 +23,7 @@ TEST(Exports, ConnectSetCompanyOpenAndReleaseThroughTheLibrary) {
     test::ScratchDatabase db(QStringLiteral("exports"));
     for (int round = 0; round < 2; ++round) {  // the library loads again after an unload
         SCOPED_TRACE(round);
-        Library lib;
+        test::Library lib;
         ASSERT_TRUE(lib.complete());
         const QByteArray text = ansi(db.connectionText());
         lib.dbSync(0, 0, text.constData());
@@ -78,7 +46,7 @@ TEST(Exports, ConnectSetCompanyOpenAndReleaseThroughTheLibrary) {
 
 TEST(Exports, ErrorsLeaveAsModuleErrorWithTheDatabasesMessage) {
     test::ScratchDatabase db(QStringLiteral("exports_err"));
-    Library lib;
+    test::Library lib;
     ASSERT_TRUE(lib.complete());
     const QByteArray wrong =
         ansi(QString(db.connectionText())

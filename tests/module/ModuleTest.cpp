@@ -67,9 +67,16 @@ TEST_F(ModuleTest, LoadCreatesTheDataModuleClosedAndSetsTheDatePattern) {
 
 TEST_F(ModuleTest, DefaultCompanyLineSetsTheSessionsCompany) {
     const std::pair<QString, double> cases[] = {
-        {QStringLiteral("DEFAULT COMPANY=12"), 12}, {QString(), 0},  // no line
-        {QStringLiteral("DEFAULT COMPANY="), 0},    {QStringLiteral("DEFAULT COMPANY=abc"), 0},
+        {QStringLiteral("DEFAULT COMPANY=12"), 12},
+        {QString(), 0},  // no line
+        {QStringLiteral("DEFAULT COMPANY="), 0},
+        {QStringLiteral("DEFAULT COMPANY=abc"), 0},
         {QStringLiteral("default company=5"), 5},
+        // Texts that read as no finite number are no company either.
+        {QStringLiteral("DEFAULT COMPANY=nan"), 0},
+        {QStringLiteral("DEFAULT COMPANY=inf"), 0},
+        {QStringLiteral("DEFAULT COMPANY=-inf"), 0},
+        {QStringLiteral("DEFAULT COMPANY=1e999"), 0},
     };
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(line.toStdString());

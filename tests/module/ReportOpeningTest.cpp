@@ -1,4 +1,5 @@
 #include "data/U_Global_Library.h"
+#include "engine/core/ModuleError.h"
 #include "engine/sql/DbQuery.h"
 #include "module/ModuleApplication.h"
 #include "module/ModuleLifecycle.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace desossa;
@@ -117,5 +119,25 @@ TEST_F(ReportOpeningTest, ModalWarnsInsteadWhenTheClocksDifferMore) {
         EXPECT_FALSE(closer.reportWindow);
         EXPECT_EQ(closer.text, kWarning);
         EXPECT_FALSE(F_RRastreabilidadeSinteseDesossa);
+    }
+}
+
+TEST(ReportOpening, WithoutAConnectionBothModesRaiseToTheHost) {
+    moduleLoad();
+    const auto release = qScopeGuard([] { moduleExit(); });
+    QPointer<QWidget> before = F_RRastreabilidadeSinteseDesossa;
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal);
+        ModalCloser closer;  // a box would be a failure: it would hang a host without a display
+        try {
+            moduleOpenReport(modal);
+            ADD_FAILURE() << "no error";
+        } catch (const ModuleError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("A conexão com o banco de dados não está aberta"));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(closer.title.isEmpty()) << closer.title.toStdString();
+        EXPECT_EQ(F_RRastreabilidadeSinteseDesossa.data(), before.data());
     }
 }

@@ -3,14 +3,11 @@
 namespace desossa {
 
 QString serverMessage(const QSqlError& error) {
-    QString text = error.databaseText();
-    const QString code = error.nativeErrorCode();
-    if (!code.isEmpty()) {
-        // QPSQL appends "(SQLSTATE)" on a line of its own; the code travels separately.
-        const QString suffix = u'(' + code + u')';
-        text = text.trimmed();
-        if (text.endsWith(suffix)) text.chop(suffix.size());
-    }
+    // QPSQL appends "(SQLSTATE)" on a line of its own, "()" when the server sent none (a lost
+    // connection); the code travels separately.
+    QString text = error.databaseText().trimmed();
+    const QString suffix = u'(' + error.nativeErrorCode() + u')';
+    if (text.endsWith(suffix)) text.chop(suffix.size());
     text = text.trimmed();
     return text.isEmpty() ? error.driverText() : text;
 }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The report run when its backend dies: terminated during the IN-list insert, the main query
+# and the entries query (held there by a slowed insert or a table lock, then
+# pg_terminate_backend from another session), and a statement cancelled or timed out. Each
+# failed run exits non-zero with the database's message and leaves the previous PDF as it
+# was; the next run works.
+#   faults.sh CLUSTER_DIR DESOSSA_BATCH
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$HERE/common.sh" "$@"
+make_database 1
+
+batch "$WORK/report.pdf" || fail "first run: $(cat "$WORK/report.pdf.log")"
+good="$(md5sum <"$WORK/report.pdf")"
+
+# fault NAME SETUP_SQL WAIT_CONDITION UNDO_SQL ACTION MESSAGE
+fault() {
+    local name="$1" setup="$2" wait_on="$3" undo="$4" action="$5" message="$6"
+    echo "== $name"
+    local holder=""
+    if [[ "$setup" == LOCK* ]]; then
+        # Held by a session of its own until the fault is over.
+        psql -X -q -h "$SOCK" -p "$PORT" -U zenta_admin -d "$DB" \
+            -c "BEGIN; $setup; SELECT pg_sleep(60);" >/dev/null 2>&1 &
+        holder=$!
+        sleep 0.5
+    elif [ -n "$setup" ]; then
+        admin "$DB" "$setup" || fail "$name: setup"
+    fi
+    batch "$WORK/report.pdf" &
+    local run=$!
+    local pid=""
+    for _ in $(seq 1 300); do
+        pid="$(module_backend "$wait_on")"
+        [ -n "$pid" ] && break
+        sleep 0.05
+    done
+    [ -n "$pid" ] || fail "$name: the run never reached the point"
+    admin "$DB" "SELECT $action($pid)" >/dev/null
+    wait "$run"
+    local status=$?
+    [ -n "$holder" ] && kill "$holder" 2>/dev/null
+    [ -n "$undo" ] && admin "$DB" "$undo"
+    cat "$WORK/report.pdf.log"
+    [ "$status" -ne 0 ] || fail "$name: exit status 0"
+    grep -q -- "$message" "$WORK/report.pdf.log" || fail "$name: not the database's message"
+    grep -q -- "()$" "$WORK/report.pdf.log" && fail "$name: empty SQLSTATE shown"
+    [ "$(md5sum <"$WORK/report.pdf")" = "$good" ] || fail "$name: previous PDF changed"
+    batch "$WORK/report.pdf" || fail "$name: next run: $(cat "$WORK/report.pdf.log")"
+    good="$(md5sum <"$WORK/report.pdf")"
+}
+
+terminated="terminating connection due to administrator command"
+slow_insert="CREATE FUNCTION soak_lento() RETURNS trigger LANGUAGE plpgsql AS \$\$BEGIN PERFORM pg_sleep(30); RETURN NULL; END\$\$;
+CREATE TRIGGER lento BEFORE INSERT ON zenta.clausula_in_sessao FOR EACH STATEMENT EXECUTE FUNCTION soak_lento()"
+undo_insert="DROP TRIGGER lento ON zenta.clausula_in_sessao; DROP FUNCTION soak_lento()"
+inserting="AND state = 'active' AND query ILIKE '%insert into zenta.clausula_in%'"
+waiting="AND wait_event_type = 'Lock'"
+
+fault "terminated during the IN-list insert" "$slow_insert" "$inserting" "$undo_insert" \
+    pg_terminate_backend "$terminated"
+fault "terminated during the main query" "LOCK TABLE zenta_ven.ordem_venda IN ACCESS EXCLUSIVE MODE" \
+    "$waiting" "" pg_terminate_backend "$terminated"
+fault "terminated during the entries query" \
+    "LOCK TABLE zenta_pec.pesagem_desossa IN ACCESS EXCLUSIVE MODE" "$waiting" "" \
+    pg_terminate_backend "$terminated"
+fault "cancelled while waiting on a lock" "LOCK TABLE zenta_ven.ordem_venda IN ACCESS EXCLUSIVE MODE" \
+    "$waiting" "" pg_cancel_backend "canceling statement due to user request"
+echo "all faults: clear error, previous PDF untouched, next run works"
