@@ -11,6 +11,19 @@ void AndamentoRelatorio::cancela() {
     emit mudou();
 }
 
+QString AndamentoRelatorio::textoDaFase() const {
+    if (cancelado_) return QStringLiteral("Cancelando…");
+    switch (fase_) {
+        case Fase::Filtros:
+            return QStringLiteral("Gravando os filtros…");
+        case Fase::Producao:
+            return QStringLiteral("Pesquisando a produção…");
+        case Fase::Entradas:
+            return QStringLiteral("Pesquisando as entradas…");
+    }
+    return {};
+}
+
 void AndamentoRelatorio::entra(Fase fase) {
     verifica();
     if (!inicio_.isValid()) inicio_.start();

@@ -35,6 +35,8 @@ public:
 
     Fase fase() const { return fase_; }
     qint64 linhas() const { return linhas_; }  // rows of the current statement read so far
+    // What is being done, for the user: "Pesquisando a produção…" and the like.
+    QString textoDaFase() const;
     qint64 decorridoMs() const { return inicio_.isValid() ? inicio_.elapsed() : 0; }
 
     // For the data layer: a new phase begins (the first one starts the clock).

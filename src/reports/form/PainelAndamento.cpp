@@ -39,22 +39,9 @@ PainelAndamento::PainelAndamento(QWidget* parent) : QFrame(parent) {
     linha->addWidget(btnCancelar);
 }
 
-QString PainelAndamento::textoDaFase(const AndamentoRelatorio& andamento) {
-    if (andamento.cancelado()) return QStringLiteral("Cancelando…");
-    switch (andamento.fase()) {
-        case AndamentoRelatorio::Fase::Filtros:
-            return QStringLiteral("Gravando os filtros…");
-        case AndamentoRelatorio::Fase::Producao:
-            return QStringLiteral("Pesquisando a produção…");
-        case AndamentoRelatorio::Fase::Entradas:
-            return QStringLiteral("Pesquisando as entradas…");
-    }
-    return {};
-}
-
 void PainelAndamento::mostra(const AndamentoRelatorio& andamento) {
     const QLocale local;
-    lblFase->setText(textoDaFase(andamento));
+    lblFase->setText(andamento.textoDaFase());
     const QString tempo = local.toString(double(andamento.decorridoMs()) / 1000.0, 'f', 1);
     if (andamento.fase() == AndamentoRelatorio::Fase::Filtros)
         lblLinhas->setText(QStringLiteral("%1 s").arg(tempo));

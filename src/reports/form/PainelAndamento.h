@@ -23,9 +23,6 @@ public:
 
     // Shows the state of `andamento` now.
     void mostra(const AndamentoRelatorio& andamento);
-
-    // "Pesquisando a produção…" and the like.
-    static QString textoDaFase(const AndamentoRelatorio& andamento);
 };
 
 }  // namespace desossa

@@ -24,8 +24,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStyle>
