@@ -126,6 +126,8 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
         {QStringLiteral("preview"),
          QStringLiteral("Show the report in the preview window (needs a display) instead of "
                         "writing the PDF.")},
+        {{QStringLiteral("q"), QStringLiteral("quiet")},
+         QStringLiteral("No progress on standard error (shown only when it is a terminal).")},
     });
 
     LeituraOpcoes leitura;
@@ -192,6 +194,7 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
                 throw Erro{QStringLiteral("--output: empty file name")};
         }
         o.preview = parser.isSet(QStringLiteral("preview"));
+        o.quiet = parser.isSet(QStringLiteral("quiet"));
         if (o.preview && parser.isSet(QStringLiteral("output"))) {
             throw Erro{
                 QStringLiteral("--preview shows the report instead of writing it: it "

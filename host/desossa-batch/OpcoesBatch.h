@@ -28,6 +28,8 @@ struct OpcoesBatch {
     QString output = QStringLiteral("desossa-report.pdf");
     // Show the report in the preview window instead of writing the PDF.
     bool preview = false;
+    // No progress on standard error.
+    bool quiet = false;
 
     // Fills the filter as the report window would hold it; `today` is the server's date.
     FiltroRastreabilidade filtro(const QDate& today) const;

@@ -3,6 +3,7 @@
 // report's data step for the filters given and writes every page with the PDF writer, or, with
 // --preview, shows the report in the module's preview window.
 
+#include "AndamentoTerminal.h"
 #include "OpcoesBatch.h"
 
 #include "data/U_Global_Library.h"
@@ -91,13 +92,17 @@ int executa(const OpcoesBatch& opcoes) {
     RelatorioDados dados;
     FiltroRastreabilidade filtro = opcoes.filtro(DataHoraServidor().date());
     if (opcoes.line) filtro.linhaProducaoTexto = textoDaLinha(dados, *opcoes.line);
-    dados.executa(filtro);
+    AndamentoRelatorio andamento;
+    andamento.interrompe = interrupcaoPedida;
+    auto terminal = std::make_unique<AndamentoTerminal>(andamento, opcoes.quiet);
+    dados.executa(filtro, &andamento);
 
     std::unique_ptr<report::Report> relatorio =
         criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
     instalaBeforePrint(
         *relatorio, [filtro] { return filtro; }, logotipoComAviso);
     if (opcoes.preview) {
+        terminal.reset();
         auto preview = std::make_unique<TCF_Preview7>();
         CF_Preview7 = preview.get();
         preview->Execute(*relatorio);
@@ -107,8 +112,13 @@ int executa(const OpcoesBatch& opcoes) {
     }
 
     report::ReportGenerator generator(*relatorio);
-    report::exportPdf(generator, opcoes.output);
+    terminal->mostra(QStringLiteral("Gerando as páginas…"));
     const int pages = generator.pageCount();
+    terminal->mostra(QStringLiteral("%L1 páginas; gravando o arquivo…").arg(pages));
+    // Stopped now, no file at all; once writing starts it runs to the end.
+    if (interrupcaoPedida()) throw RelatorioCancelado();
+    report::exportPdf(generator, opcoes.output);
+    terminal.reset();
 
     QTextStream(stdout) << QStringLiteral("Wrote %1 page%2 to %3\n")
                                .arg(pages)
@@ -159,8 +169,12 @@ int main(int argc, char** argv) {
                             << "\nTry 'desossa-batch --help'.\n";
         return 2;
     }
+    instalaInterrupcao();
     try {
         return executa(*leitura.opcoes);
+    } catch (const RelatorioCancelado& e) {
+        QTextStream(stderr) << "\ndesossa-batch: " << e.message() << '\n';
+        return 130;
     } catch (const std::exception& e) {
         QTextStream(stderr) << "desossa-batch: " << QString::fromUtf8(e.what()) << '\n';
         return 1;

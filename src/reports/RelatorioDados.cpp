@@ -5,9 +5,11 @@
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/sql/DbQuery.h"
+#include "engine/sql/PgResultStream.h"
 #include "reports/AjusteSessaoRelatorio.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <limits>
 
@@ -36,7 +38,7 @@ QString literalData(const QDate& data) {
 }
 
 void abre(MemDataSet& dataSet, const char* nome, const FiltroRastreabilidade& filtro,
-          const RelatorioDados& dados) {
+          const RelatorioDados& dados, AndamentoRelatorio& andamento) {
     dataSet.close();
     DbConnection& db = conexao();
     DbQuery query(db);
@@ -50,7 +52,16 @@ void abre(MemDataSet& dataSet, const char* nome, const FiltroRastreabilidade& fi
     query.bind(QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca));
     query.bind(QStringLiteral("filtrar_destino"), int(dados.filtrarDestino));
     query.bind(QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate));
-    dataSet.open(query);
+    if (db.dialect() != SqlDialect::PostgreSql) {
+        dataSet.open(query);
+        return;
+    }
+    // Straight from libpq into the data set's columns, without blocking the window.
+    PgResultStream stream(db);
+    andamento.executa(stream, query.boundText());
+    const QStringList campos = stream.fieldNames();
+    const int linhas = int(stream.rowCount());
+    dataSet.setColumns(campos, stream.takeColumns(), linhas);
 }
 
 }  // namespace
@@ -149,7 +160,8 @@ void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro
         query.setSql(texto("InsereOrdemProducaoLote.Inicio", dialect) + u'\n' + linhas.join(u'\n') +
                      u'\n' + texto("InsereOrdemProducaoLote.Fim", dialect));
         bindDatas();
-        query.exec();
+        PgResultStream stream(db);
+        andamento().executa(stream, query.boundText());
         return;
     }
 
@@ -185,7 +197,14 @@ void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {
     }
 }
 
-void RelatorioDados::executa(const FiltroRastreabilidade& filtro) {
+AndamentoRelatorio& RelatorioDados::andamento() {
+    return andamento_ ? *andamento_ : semAndamento_;
+}
+
+void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento) {
+    andamento_ = andamento;
+    const auto solta = qScopeGuard([this] { andamento_ = nullptr; });
+    this->andamento().entra(AndamentoRelatorio::Fase::Filtros);
     filtrarDataProducao = filtro.filtrarDataProducao ? 1 : 0;
     filtrarDataAbate = filtro.filtrarDataAbate ? 1 : 0;
     const QString ordens = apara(filtro.ordensProducao);
@@ -199,13 +218,17 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro) {
     InsereOrdemProducaoLote(filtro);
     InsereDestino(filtro);
     InsereTipoPeca(filtro);
-    abreRelatorio(filtro);
+    abreRelatorio(filtro, andamento);
 }
 
-void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro) {
+void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro,
+                                   AndamentoRelatorio* andamento) {
     const AjusteSessaoRelatorio ajuste(conexao());
-    abre(cds_Relatorio, "Q_Relatorio", filtro, *this);
-    abre(cds_RelEntradas, "Q_RelEntradas", filtro, *this);
+    AndamentoRelatorio& a = andamento ? *andamento : semAndamento_;
+    a.entra(AndamentoRelatorio::Fase::Producao);
+    abre(cds_Relatorio, "Q_Relatorio", filtro, *this, a);
+    a.entra(AndamentoRelatorio::Fase::Entradas);
+    abre(cds_RelEntradas, "Q_RelEntradas", filtro, *this, a);
 }
 
 QString RelatorioDados::sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,

@@ -2,6 +2,7 @@
 
 #include "engine/data/MemDataSet.h"
 #include "engine/sql/SqlDialect.h"
+#include "reports/AndamentoRelatorio.h"
 #include "reports/FiltroRastreabilidade.h"
 
 #include <QString>
@@ -41,10 +42,14 @@ public:
     // Rewrites key 2 from the three piece-type boxes; filtrarTipoPeca is 1 when any is ticked.
     void InsereTipoPeca(const FiltroRastreabilidade& filtro);
 
-    // The whole data step of a run: keys 1, 2 and 3, then both report data sets opened.
-    void executa(const FiltroRastreabilidade& filtro);
+    // The whole data step of a run: keys 1, 2 and 3, then both report data sets opened. On
+    // PostgreSQL the long statements (orders from the lots, the two report queries) run through
+    // PgResultStream and wait as `andamento` says, which can also cancel them; without one they
+    // block. Throws RelatorioCancelado when cancelled.
+    void executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento = nullptr);
     // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
-    void abreRelatorio(const FiltroRastreabilidade& filtro);
+    void abreRelatorio(const FiltroRastreabilidade& filtro,
+                       AndamentoRelatorio* andamento = nullptr);
 
     // The lookup statements of the form, ready for the multi-selection dialog.
     static QString sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,
@@ -58,6 +63,13 @@ public:
     // The standard text-to-integer conversion: leading blanks, an optional sign, decimal digits,
     // nothing after them, 32-bit range.
     static int paraInteiro(const QString& texto);
+
+private:
+    // The run's progress and cancel switch; a blocking one outside a run.
+    AndamentoRelatorio& andamento();
+
+    AndamentoRelatorio* andamento_ = nullptr;
+    AndamentoRelatorio semAndamento_;
 };
 
 }  // namespace desossa

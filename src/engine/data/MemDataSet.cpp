@@ -28,6 +28,25 @@ void MemDataSet::setRows(const QStringList& fieldNames, QList<QVariantList> rows
     first();
 }
 
+void MemDataSet::setColumns(const QStringList& fieldNames, QList<QList<QVariant>> columns,
+                            int rowCount) {
+    if (columns.size() != fieldNames.size())
+        throw ModuleError(
+            QStringLiteral("%1 columns for %2 fields").arg(columns.size()).arg(fieldNames.size()));
+    for (const auto& column : columns) {
+        if (column.size() != rowCount)
+            throw ModuleError(QStringLiteral("A column has %1 values for %2 rows")
+                                  .arg(column.size())
+                                  .arg(rowCount));
+    }
+    close();
+    fields_ = fieldNames;
+    columns_ = std::move(columns);
+    rows_ = rowCount;
+    active_ = true;
+    first();
+}
+
 void MemDataSet::close() {
     fields_.clear();
     columns_.clear();

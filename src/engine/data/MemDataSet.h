@@ -22,6 +22,9 @@ public:
     // Fills the set from rows made elsewhere (tests, other producers); each row has one value
     // per field name.
     void setRows(const QStringList& fieldNames, QList<QVariantList> rows);
+    // Takes over columns read elsewhere (a result read straight from the server): one list per
+    // field name, each of `rowCount` values.
+    void setColumns(const QStringList& fieldNames, QList<QList<QVariant>> columns, int rowCount);
     void close();
     bool isActive() const;
 

@@ -36,6 +36,13 @@ struct DbQuery::Impl {
         return *it;
     }
 
+    QString literalText() const {
+        QStringList literals;
+        literals.reserve(parsed.occurrences.size());
+        for (const QString& name : parsed.occurrences) literals << pgLiteral(boundValue(name));
+        return parsed.join(literals);
+    }
+
     void run() {
         if (!connection.isOpen())
             throw ModuleError(QStringLiteral("A conexão com o banco de dados não está aberta"));
@@ -47,10 +54,7 @@ struct DbQuery::Impl {
         bool ok = false;
         if (connection.dialect() == SqlDialect::PostgreSql) {
             // Values travel as literals (see PgLiteral.h); the text is not parsed again.
-            QStringList literals;
-            literals.reserve(parsed.occurrences.size());
-            for (const QString& name : parsed.occurrences) literals << pgLiteral(boundValue(name));
-            ok = query->exec(parsed.join(literals));
+            ok = query->exec(literalText());
         } else {
             QStringList marks;
             for (qsizetype k = 0; k < parsed.occurrences.size(); ++k) marks << QStringLiteral("?");
@@ -88,6 +92,10 @@ void DbQuery::bind(const QString& name, const QVariant& value) {
     if (!d_->parsed.names.contains(key))
         throw ModuleError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
     d_->values.insert(key, value);
+}
+
+QString DbQuery::boundText() const {
+    return d_->literalText();
 }
 
 void DbQuery::exec() {

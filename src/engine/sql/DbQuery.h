@@ -25,6 +25,10 @@ public:
     // Binds by name; the QVariant's type is the bound type (int, double, QDate/QDateTime, QString).
     void bind(const QString& name, const QVariant& value);
 
+    // The PostgreSQL text exec() runs: the bound values written in as literals (PgLiteral.h).
+    // For readers of the same statement outside Qt's driver (PgResultStream).
+    QString boundText() const;
+
     // Runs the statement (select or not).
     void exec();
     // Runs a statement whose values must stay out of its text and the server's log (a

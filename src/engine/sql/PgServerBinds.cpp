@@ -1,32 +1,17 @@
 #include "engine/sql/PgServerBinds.h"
 
 #include "engine/core/ModuleError.h"
+#include "engine/sql/PgConnectionHandle.h"
 
 #include <libpq-fe.h>
-#include <QSqlDriver>
 #include <memory>
 #include <vector>
 
 namespace desossa {
 
-namespace {
-
-PGconn* nativeHandle(const DbConnection& connection) {
-    const QVariant handle =
-        connection.database().driver() ? connection.database().driver()->handle() : QVariant();
-    // Qt registers the handle under the struct's name.
-    const bool libpq =
-        qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0;
-    if (!handle.isValid() || !libpq || !connection.isOpen())
-        throw ModuleError(QStringLiteral("A conexão com o banco de dados não está aberta"));
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
-}  // namespace
-
 void execWithServerBinds(DbConnection& connection, const NamedParameters& statement,
                          const QVariantList& values) {
-    PGconn* conn = nativeHandle(connection);
+    PGconn* conn = pgConnectionHandle(connection);
     QStringList placeholders;
     for (const QString& name : statement.occurrences)
         placeholders << QStringLiteral("$%1").arg(statement.names.indexOf(name) + 1);

@@ -11,18 +11,25 @@
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioLayout.h"
+#include "reports/form/PainelAndamento.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -228,6 +235,20 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
         filtrosDosMemos_ << filtro;
     }
 
+    // Over the lower part of the client area, where no control lives.
+    pnlAndamento = new PainelAndamento(this);
+    pnlAndamento->setGeometry(8, height() - 50, width() - 16, 42);
+    pnlAndamento->hide();
+    connect(pnlAndamento->btnCancelar, &QPushButton::clicked, this, [this] { CancelaExecucao(); });
+    escCancela_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escCancela_->setEnabled(false);
+    connect(escCancela_, &QShortcut::activated, this, [this] { CancelaExecucao(); });
+    relogio_ = new QTimer(this);
+    relogio_->setInterval(100);
+    connect(relogio_, &QTimer::timeout, this, [this] {
+        if (andamento_) pnlAndamento->mostra(*andamento_);
+    });
+
     connect(cbFiltrarDataProducao, &QCheckBox::clicked, this,
             [this] { runHandler(this, [this] { cbFiltrarDataProducaoClick(); }); });
     connect(cbFiltrarDataAbate, &QCheckBox::clicked, this,
@@ -367,7 +388,12 @@ void TF_RRastreabilidadeSinteseDesossa::b_pesquisaDestinoClick() {
 }
 
 void TF_RRastreabilidadeSinteseDesossa::B_VisualizaClick(QObject* Sender) {
-    dados.executa(filtro());
+    try {
+        executaDados();
+    } catch (const RelatorioCancelado& cancelado) {
+        QMessageBox::information(this, windowTitle(), cancelado.message());
+        return;
+    }
     if (Sender == B_Imprime)
         imprime();
     else
@@ -376,6 +402,52 @@ void TF_RRastreabilidadeSinteseDesossa::B_VisualizaClick(QObject* Sender) {
 
 void TF_RRastreabilidadeSinteseDesossa::B_ImprimeClick(QObject* Sender) {
     B_VisualizaClick(Sender);
+}
+
+void TF_RRastreabilidadeSinteseDesossa::executaDados() {
+    AndamentoRelatorio andamento;
+    andamento_ = &andamento;
+    const auto fim = qScopeGuard([this] { andamento_ = nullptr; });
+    if (dialeto() != SqlDialect::PostgreSql) {
+        // No way to read Oracle without blocking here: the wait cursor at least.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        dados.executa(filtro(), &andamento);
+        return;
+    }
+    andamento.espera = PgResultStream::Wait::EventLoop;
+    connect(&andamento, &AndamentoRelatorio::mudou, pnlAndamento,
+            [this, &andamento] { pnlAndamento->mostra(andamento); });
+    // The filters stay as the run read them until it ends; the tool bar's guard refuses a
+    // second run meanwhile.
+    ClientArea()->setEnabled(false);
+    setCursor(Qt::WaitCursor);
+    pnlAndamento->mostra(andamento);
+    pnlAndamento->show();
+    pnlAndamento->raise();
+    escCancela_->setEnabled(true);
+    relogio_->start();
+    const auto restaura = qScopeGuard([this] {
+        relogio_->stop();
+        escCancela_->setEnabled(false);
+        pnlAndamento->hide();
+        unsetCursor();
+        ClientArea()->setEnabled(true);
+    });
+    dados.executa(filtro(), &andamento);
+}
+
+void TF_RRastreabilidadeSinteseDesossa::CancelaExecucao() {
+    if (andamento_) andamento_->cancela();
+}
+
+void TF_RRastreabilidadeSinteseDesossa::closeEvent(QCloseEvent* event) {
+    if (andamento_) {
+        CancelaExecucao();
+        event->ignore();
+        return;
+    }
+    TCF_Print_Form7::closeEvent(event);
 }
 
 void TF_RRastreabilidadeSinteseDesossa::visualiza() {

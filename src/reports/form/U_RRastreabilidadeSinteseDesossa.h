@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QShortcut;
+class QTimer;
 class QToolButton;
 
 namespace desossa {
@@ -20,6 +22,9 @@ class EditorData;
 namespace report {
 class Report;
 }
+
+class AndamentoRelatorio;
+class PainelAndamento;
 
 // The filter window of the deboning traceability summary: line, production and slaughter date
 // ranges, piece types, production orders and destinations (typed, or picked in the
@@ -53,6 +58,8 @@ public:
     QPlainTextEdit* edtDestinos;
     QToolButton* b_pesquisaDestino;
     QLabel* lblDestinos;
+    // Shown while a run reads its data, with its Cancel button (Esc does the same).
+    PainelAndamento* pnlAndamento;
 
     // The data chains (line list, the two report data sets) and the five filter flags.
     RelatorioDados dados;
@@ -74,9 +81,14 @@ public:
     // Both tool-bar buttons run this; the sender tells preview from print.
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
+    // Cancels the data step of the run in progress; nothing when none runs.
+    void CancelaExecucao();
+    bool executando() const { return andamento_ != nullptr; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing while a run reads its data cancels the run and keeps the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void criaControles();
@@ -85,6 +97,12 @@ private:
     bool eventoDoMemo(QPlainTextEdit* memo, QEvent* event);
 
     QList<QObject*> filtrosDosMemos_;
+    // The data step of a run: without blocking on PostgreSQL (the window keeps painting and
+    // shows pnlAndamento), blocking under the wait cursor on Oracle.
+    void executaDados();
+    AndamentoRelatorio* andamento_ = nullptr;
+    QShortcut* escCancela_ = nullptr;
+    QTimer* relogio_ = nullptr;
     void imprime();
     void visualiza();
 };

@@ -1,0 +1,154 @@
+// A run of the filter window that reads its data without blocking: the window keeps turning its
+// event loop and shows the phase, a cancel during each phase (keys, production, entries) stops
+// the statement on the server, opens no preview, says "Relatório cancelado." and leaves the
+// session ready for the next run.
+#include "CenarioRelatorio.h"
+#include "ModuloConectado.h"
+#include "forms/U_Preview7.h"
+#include "lookup/DialogosPesquisa.h"
+#include "reports/form/PainelAndamento.h"
+#include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+namespace desossa::test {
+namespace {
+
+enum class Como { Botao, Esc, Fechar };
+
+struct Caso {
+    const char* tabela;  // held locked, so the phase's statement waits on the server
+    const char* fase;    // what the window says meanwhile
+    Como como;
+};
+
+class RelatorioCancelaTest : public ::testing::TestWithParam<Caso> {
+protected:
+    RelatorioCancelaTest()
+        : banco(QStringLiteral("relatorio_cancela")),
+          cenario(banco),
+          modulo(banco.connectionText()) {
+        criaDialogosPesquisa(nullptr);
+        form = std::make_unique<TF_RRastreabilidadeSinteseDesossa>();
+        const int produto = cenario.produto({});
+        const int ordem = cenario.ordem(cenario.linha());
+        cenario.lote({.item = cenario.item({.ordem = ordem, .produto = produto})});
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        for (QDateEdit* d : {form->dtDataInicio, form->dtDataFim})
+            d->setDate(CenarioRelatorio::kDia);
+    }
+    ~RelatorioCancelaTest() override {
+        form.reset();
+        liberaDialogosPesquisa();
+    }
+
+    bool moduloEsperaTrava() {
+        QSqlQuery q(banco.admin());
+        expectOk(q.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = "
+                                       "current_database() and wait_event_type = 'Lock'")),
+                 q);
+        return q.next() && q.value(0).toInt() > 0;
+    }
+
+    ScratchDatabase banco;
+    CenarioRelatorio cenario;
+    ModuloConectado modulo;
+    std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
+};
+
+TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) {
+    const Caso caso = GetParam();
+    QSqlDatabase admin = banco.admin();
+    ASSERT_TRUE(admin.transaction());
+    QSqlQuery trava(admin);
+    expectOk(trava.exec(QStringLiteral("lock table %1 in access exclusive mode")
+                            .arg(QString::fromLatin1(caso.tabela))),
+             trava);
+
+    int batidas = 0;
+    bool cancelou = false, painelVisivel = false, segundaRecusada = false, previewVisto = false;
+    QString fase, mensagem;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        ++batidas;
+        if (CF_Preview7) {
+            previewVisto = true;
+            CF_Preview7->close();
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            mensagem = box->text();
+            box->accept();
+            return;
+        }
+        if (cancelou || !form->executando() || !moduloEsperaTrava()) return;
+        painelVisivel = form->pnlAndamento->isVisible();
+        fase = form->pnlAndamento->lblFase->text();
+        cursor = form->cursor().shape();
+        // The tool bar's guard refuses a second run while this one waits.
+        form->B_Visualiza->click();
+        segundaRecusada = form->executando() && !QApplication::activeModalWidget();
+        cancelou = true;
+        switch (caso.como) {
+            case Como::Botao:
+                form->pnlAndamento->btnCancelar->click();
+                break;
+            case Como::Esc:
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+                break;
+            case Como::Fechar:
+                form->close();
+                break;
+        }
+    });
+    vigia.start();
+    form->B_Visualiza->click();
+    ASSERT_TRUE(admin.rollback());
+
+    EXPECT_TRUE(cancelou);
+    EXPECT_TRUE(painelVisivel);
+    EXPECT_EQ(fase, QString::fromUtf8(caso.fase));
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_TRUE(segundaRecusada);
+    EXPECT_EQ(mensagem, QStringLiteral("Relatório cancelado."));
+    EXPECT_FALSE(previewVisto);
+    // The loop kept turning at its interval while the statement waited on the server.
+    EXPECT_GE(batidas, 3);
+    EXPECT_FALSE(form->executando());
+    EXPECT_FALSE(form->pnlAndamento->isVisible());
+    EXPECT_FALSE(form->BotaoClicado);
+    EXPECT_TRUE(form->isVisible());  // closing during a run only cancels it
+
+    // The same session runs the next report.
+    mensagem.clear();
+    form->B_Visualiza->click();
+    vigia.stop();
+    EXPECT_TRUE(previewVisto);
+    EXPECT_TRUE(mensagem.isEmpty()) << mensagem.toStdString();
+    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 1);
+    EXPECT_GE(form->dados.cds_RelEntradas.fieldCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fases, RelatorioCancelaTest,
+    ::testing::Values(Caso{"zenta_pcp.lote_entrada", "Gravando os filtros…", Como::Botao},
+                      Caso{"zenta_ven.tipo_conservacao", "Pesquisando a produção…", Como::Esc},
+                      Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Botao},
+                      Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}));
+
+}  // namespace
+}  // namespace desossa::test
