@@ -26,8 +26,12 @@ struct Preview : ::testing::Test {
         form.ppViewer1->setReport(&data.report);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); }));
     }
-    QScrollBar* vertical() const { return form.ppViewer1->verticalScrollBar(); }
+    // The keys work inside the current page.
+    int position() const { return form.ppViewer1->pagePosition(); }
+    int bottom() const { return form.ppViewer1->pageBottom(); }
+    int step() const { return form.ppViewer1->verticalScrollBar()->singleStep(); }
     int page() const { return form.ppViewer1->currentPage(); }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
@@ -110,38 +114,53 @@ TEST_F(Preview, NormalSizeAndHundredPercentAreTheSameZoom) {
 }
 
 TEST_F(Preview, HomeAndEndKeys) {
-    ASSERT_GT(vertical()->maximum(), 0);
+    ASSERT_GT(bottom(), 0);
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(page(), 4);
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(page(), 1);
     key(Qt::Key_End);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    EXPECT_EQ(position(), bottom());
     key(Qt::Key_Home);
-    EXPECT_EQ(vertical()->value(), 0);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(form.ppViewer1->verticalScrollBar()->value(), 0);
     // Ctrl with Shift is not Ctrl alone: the bottom of the page, not the last page.
     key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    EXPECT_EQ(position(), bottom());
+    // On a later page Home and End stay inside it.
+    form.ppViewer1->gotoPage(3);
+    key(Qt::Key_End);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(position(), bottom());
+    key(Qt::Key_Home);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(form.ppViewer1->pageRect().top(), form.ppViewer1->pageSpace());
 }
 
 TEST_F(Preview, PageKeysCrossPageEdges) {
     key(Qt::Key_PageDown);
-    EXPECT_EQ(vertical()->value(), 10 * vertical()->singleStep());
+    EXPECT_EQ(position(), 10 * step());
     key(Qt::Key_Down);
-    EXPECT_EQ(vertical()->value(), 11 * vertical()->singleStep());
+    EXPECT_EQ(position(), 11 * step());
     key(Qt::Key_Up);
     key(Qt::Key_End);
     key(Qt::Key_PageDown);
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(vertical()->value(), 0);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(form.ppViewer1->pageRect().top(), form.ppViewer1->pageSpace());
     key(Qt::Key_PageUp);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    EXPECT_EQ(position(), bottom());
     key(Qt::Key_PageUp);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum() - 10 * vertical()->singleStep());
+    EXPECT_EQ(position(), bottom() - 10 * step());
+    // Down at the bottom of a page stays there: the keys page, the wheel reads on.
+    key(Qt::Key_End);
+    key(Qt::Key_Down);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(position(), bottom());
 }
 
 TEST_F(Preview, SpeedButtonsPage) {
