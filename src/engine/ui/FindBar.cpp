@@ -69,7 +69,7 @@ FindBar::FindBar(ReportViewer* viewer, QWidget* parent)
     connect(next_, &QToolButton::clicked, this, &FindBar::findNext);
     connect(close_, &QToolButton::clicked, this, &FindBar::close);
     connect(search_, &PageTextSearch::matchesChanged, this, &FindBar::showCount);
-    connect(search_, &PageTextSearch::currentChanged, this, &FindBar::showCurrent);
+    connect(search_, &PageTextSearch::currentChanged, this, &FindBar::showCount);
     hide();
 }
 
@@ -124,11 +124,6 @@ void FindBar::showCount() {
                                          ? QColor(255, 220, 220)
                                          : QApplication::palette(edit_).color(QPalette::Base));
     edit_->setPalette(palette);
-}
-
-void FindBar::showCurrent() {
-    showCount();
-    if (const TextMatch* match = search_->currentMatch()) viewer_->showMatch(*match);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -42,7 +42,6 @@ protected:
 
 private:
     void showCount();
-    void showCurrent();
 
     ReportViewer* viewer_;
     PageTextSearch* search_;

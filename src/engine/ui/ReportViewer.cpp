@@ -429,7 +429,10 @@ void ReportViewer::setSearch(const PageTextSearch* search) {
     if (search_) {
         const auto repaint = [this] { viewport()->update(); };
         connect(search_, &PageTextSearch::matchesChanged, this, repaint);
-        connect(search_, &PageTextSearch::currentChanged, this, repaint);
+        connect(search_, &PageTextSearch::currentChanged, this, [this] {
+            if (const TextMatch* match = search_->currentMatch()) showMatch(*match);
+            viewport()->update();
+        });
         connect(search_, &QObject::destroyed, this, [this] { search_ = nullptr; });
     }
     viewport()->update();

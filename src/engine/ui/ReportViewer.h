@@ -110,7 +110,8 @@ public:
     // The page under a viewport point, 1-based; 0 in the space between pages or outside.
     int pageAt(const QPoint& point) const;
 
-    // Matches of this search are marked on the pages, its current one more strongly.
+    // Matches of this search are marked on the pages, its current one more strongly and
+    // scrolled into view whenever it changes.
     void setSearch(const PageTextSearch* search);
     // Shows the page of a match and scrolls the match into view.
     void showMatch(const TextMatch& match);
