@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
             sliced.push_back(clock.nsecsElapsed() / 1e6);
             search.clear();
         }
-        std::printf("| Find \"%s\" (%s): %d matches | %.0f ms in one go; %.0f ms between "
-                    "events, longest stall %.1f ms |\n",
-                    query.text, query.about, found, median(whole), median(sliced),
-                    median(longest));
+        std::printf(
+            "| Find \"%s\" (%s): %d matches | %.0f ms in one go; %.0f ms between "
+            "events, longest stall %.1f ms |\n",
+            query.text, query.about, found, median(whole), median(sliced), median(longest));
     }
     return 0;
 }

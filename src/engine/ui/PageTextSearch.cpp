@@ -29,7 +29,7 @@ PageTextSearch::PageTextSearch(ReportViewer* viewer, QObject* parent)
     connect(viewer_, &ReportViewer::generationFinished, this, [this] {
         if (!folded_.isEmpty() && !timer_.isActive()) timer_.start();
     });
-    connect(viewer_, &ReportViewer::generationStarted, this, &PageTextSearch::restart);
+    connect(viewer_, &ReportViewer::pagesDropped, this, &PageTextSearch::restart);
 }
 
 PageTextSearch::~PageTextSearch() = default;

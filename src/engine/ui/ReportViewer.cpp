@@ -56,6 +56,7 @@ void ReportViewer::setReport(report::Report* report) {
     pageCount_ = 0;
     currentPage_ = 0;
     awaitedPage_ = 0;
+    emit pagesDropped();
     updateScrollBars();
     viewport()->update();
     setStatus(QString());
@@ -68,7 +69,7 @@ void ReportViewer::generate() {
     currentPage_ = 0;
     awaitedPage_ = 0;
     if (!report_) throw std::logic_error("ReportViewer::generate without a report");
-    emit generationStarted();
+    emit pagesDropped();
     setStatus(QStringLiteral("Gerando o relatório..."));
     try {
         auto generator = std::make_unique<report::ReportGenerator>(*report_);

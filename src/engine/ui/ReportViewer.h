@@ -120,7 +120,8 @@ signals:
     void pageChanged();
     void statusChanged();
     void zoomChanged();
-    void generationStarted();
+    // The pages shown so far are gone: another report, or a fresh generation.
+    void pagesDropped();
     // More pages exist (count: the pages made so far).
     void pagesGenerated(int count);
     void generationFinished();

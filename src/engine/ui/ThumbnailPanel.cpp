@@ -120,7 +120,7 @@ ThumbnailPanel::ThumbnailPanel(ReportViewer* viewer, QWidget* parent)
     connect(&renderTimer_, &QTimer::timeout, this, &ThumbnailPanel::renderSome);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { viewer_->gotoPage(index.row() + 1); });
-    connect(viewer_, &ReportViewer::generationStarted, this, [this] {
+    connect(viewer_, &ReportViewer::pagesDropped, this, [this] {
         cache_.clear();
         wanted_.clear();
         model_->setRows(0);
@@ -155,7 +155,9 @@ void ThumbnailPanel::renderSome() {
         wanted_.erase(wanted_.begin());
         // Scrolled past already: drawn again if it comes back.
         const QModelIndex index = model_->index(page, 0);
-        if (!index.isValid() || !visualRect(index).intersects(visible)) continue;
+        if (!index.isValid() || page >= viewer_->pageCount() ||
+            !visualRect(index).intersects(visible))
+            continue;
         const report::Page& shown = viewer_->generator()->pages()[size_t(page)];
         // At the screen's pixel ratio, so the thumbnail is sharp on high-density screens.
         const double dpi = kThumbnailWidth * ratio * 25.4 / shown.size.width();
