@@ -183,7 +183,7 @@ TEST(FindSlices, LargeReportIsSearchedInSlices) {
     EXPECT_GT(turns, 1);
 }
 
-TEST(ViewerReading, PageAskedForBeforeItExistsIsShownWhenMade) {
+TEST(ViewerGeneration, PageAskedForBeforeItExistsIsShownWhenMade) {
     test::ViewerReport data(3000);  // 112 pages
     ReportViewer viewer;
     viewer.resize(800, 600);
@@ -215,7 +215,7 @@ TEST(ViewerReading, PageAskedForBeforeItExistsIsShownWhenMade) {
     }
 }
 
-TEST(ViewerReading, StoppingKeepsThePagesMade) {
+TEST(ViewerGeneration, StoppingKeepsThePagesMade) {
     test::ViewerReport data(30000);
     ReportViewer viewer;
     viewer.setReport(&data.report);
@@ -230,14 +230,22 @@ TEST(ViewerReading, StoppingKeepsThePagesMade) {
     EXPECT_EQ(viewer.currentPage(), 1);
 }
 
-TEST(ViewerReading, WheelReadsOnAcrossPageEdges) {
-    test::ViewerReport data(100);
+// A viewer of 800 × 600 on the four numbered pages, generated.
+struct ViewerReading : ::testing::Test {
+    ViewerReading() : data(100) {
+        viewer.resize(800, 600);
+        viewer.setReport(&data.report);
+        viewer.show();
+        viewer.generate();
+        generated = waitUntilGenerated(viewer);
+    }
+    test::ViewerReport data;
     ReportViewer viewer;
-    viewer.resize(800, 600);
-    viewer.setReport(&data.report);
-    viewer.show();
-    viewer.generate();
-    ASSERT_TRUE(waitUntilGenerated(viewer));
+    bool generated = false;
+};
+
+TEST_F(ViewerReading, WheelReadsOnAcrossPageEdges) {
+    ASSERT_TRUE(generated);
     viewer.setPagePosition(viewer.pageBottom());
     const int atBottom = viewer.verticalScrollBar()->value();
     // Down from the bottom of page 1: into page 2, and the page box would follow.
@@ -257,12 +265,7 @@ TEST(ViewerReading, WheelReadsOnAcrossPageEdges) {
     EXPECT_EQ(viewer.currentPage(), 4);
 }
 
-TEST(ViewerReading, CtrlWheelZoomsThroughTheSteps) {
-    test::ViewerReport data(100);
-    ReportViewer viewer;
-    viewer.resize(800, 600);
-    viewer.setReport(&data.report);
-    viewer.generate();
+TEST_F(ViewerReading, CtrlWheelZoomsThroughTheSteps) {
     struct Case {
         int from;
         int notches;  // + zooms in
