@@ -2,7 +2,9 @@
 
 #include "controls/NumEdit.h"
 #include "engine/core/ModuleError.h"
+#include "engine/ui/FindBar.h"
 #include "engine/ui/ReportViewer.h"
+#include "engine/ui/ViewerIcons.h"
 #include "forms/EventHandler.h"
 
 #include <QAction>
@@ -55,6 +57,8 @@ QLabel* navyLabel(QWidget* parent, const QString& name, const QString& text) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kNavy);
     label->setPalette(palette);
+    // The tool bar's style sheet takes over its children's palettes: say it there as well.
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kNavy.name()));
     return label;
 }
 
@@ -83,7 +87,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setZoomPercentage(100);
     ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
-    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(BuildReadingArea(), 1);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -225,6 +229,22 @@ void TCF_Preview7::BuildToolBar() {
     groups->addWidget(Panel3);
     groups->addStretch(1);
     ToolBar1->addWidget(Panel4);
+    FitZoomList();
+
+    ToolButton8 = ToolBar1->addSeparator();
+    ToolButton8->setObjectName(QStringLiteral("ToolButton8"));
+    B_Localiza = command(QStringLiteral("B_Localiza"), QStyle::SP_FileDialogContentsView,
+                         QStringLiteral("&Localizar"),
+                         QStringLiteral("Localizar um texto nas páginas (Ctrl+F)"));
+    B_Localiza->setIcon(ui::viewerIcon(ui::ViewerIcon::Find));
+    B_Miniaturas = command(QStringLiteral("B_Miniaturas"), QStyle::SP_FileDialogListView,
+                           QStringLiteral("&Miniaturas"),
+                           QStringLiteral("Mostrar ou esconder as miniaturas das páginas"));
+    B_Miniaturas->setIcon(ui::viewerIcon(ui::ViewerIcon::Thumbnails));
+    B_Miniaturas->setCheckable(true);
+    B_Miniaturas->setFixedWidth(
+        std::max(B_Miniaturas->width(),
+                 B_Miniaturas->fontMetrics().horizontalAdvance(QStringLiteral("Miniaturas")) + 10));
 }
 
 void TCF_Preview7::BuildPopupMenu() {
@@ -250,6 +270,19 @@ void TCF_Preview7::BuildPopupMenu() {
                         QKeySequence(Qt::CTRL | Qt::Key_G), &TCF_Preview7::Irparapgina1Click);
     Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
                  QKeySequence(Qt::CTRL | Qt::Key_Z), &TCF_Preview7::Zoom1Click);
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_F), &TCF_Preview7::B_LocalizaClick);
+    LocalizarProxima1 =
+        item(QStringLiteral("LocalizarProxima1"), QStringLiteral("Localizar a próxima"),
+             QKeySequence(Qt::Key_F3), &TCF_Preview7::LocalizarProxima1Click);
+    LocalizarAnterior1 =
+        item(QStringLiteral("LocalizarAnterior1"), QStringLiteral("Localizar a anterior"),
+             QKeySequence(Qt::SHIFT | Qt::Key_F3), &TCF_Preview7::LocalizarAnterior1Click);
+    Miniaturas1 = item(QStringLiteral("Miniaturas1"), QStringLiteral("Miniaturas"),
+                       QKeySequence(Qt::CTRL | Qt::Key_M), &TCF_Preview7::B_MiniaturasClick);
+    Miniaturas1->setCheckable(true);
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
@@ -297,9 +330,12 @@ void TCF_Preview7::NumEdit1Exit(QObject*) {
 }
 
 void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
-    QScrollBar* vertical = ppViewer1->verticalScrollBar();
+    // The vertical position is the one inside the current page: the keys page through the
+    // report as they always did, while the wheel and the scroll bar read on continuously.
     QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
-    const int bottom = vertical->maximum();
+    const int position = ppViewer1->pagePosition();
+    const int step = ppViewer1->verticalScrollBar()->singleStep();
+    const int bottom = ppViewer1->pageBottom();
     const bool ctrlAlone = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (Key) {
         case Qt::Key_Return:
@@ -307,46 +343,46 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
             NumEdit1Exit(Sender);
             break;
         case Qt::Key_PageUp:
-            if (vertical->value() != 0) {
-                vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+            if (position != 0) {
+                ppViewer1->setPagePosition(position - 10 * step);
             } else {
                 ppViewer1->priorPage();
-                vertical->setValue(vertical->maximum());
+                ppViewer1->setPagePosition(ppViewer1->pageBottom());
             }
             break;
         case Qt::Key_PageDown:
-            if (vertical->value() != bottom) {
-                vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+            if (position != bottom) {
+                ppViewer1->setPagePosition(position + 10 * step);
             } else {
                 ppViewer1->nextPage();
-                vertical->setValue(0);
+                ppViewer1->setPagePosition(0);
             }
             break;
         case Qt::Key_End:
             if (ctrlAlone) {
                 ppViewer1->lastPage();
             } else {
-                vertical->setValue(bottom);
+                ppViewer1->setPagePosition(bottom);
             }
             break;
         case Qt::Key_Home:
             if (ctrlAlone) {
                 ppViewer1->firstPage();
             } else {
-                vertical->setValue(0);
+                ppViewer1->setPagePosition(0);
             }
             break;
         case Qt::Key_Left:
             horizontal->setValue(horizontal->value() - horizontal->singleStep());
             break;
         case Qt::Key_Up:
-            vertical->setValue(vertical->value() - vertical->singleStep());
+            ppViewer1->setPagePosition(position - step);
             break;
         case Qt::Key_Right:
             horizontal->setValue(horizontal->value() + horizontal->singleStep());
             break;
         case Qt::Key_Down:
-            vertical->setValue(vertical->value() + vertical->singleStep());
+            ppViewer1->setPagePosition(position + step);
             break;
         default:
             break;
@@ -411,6 +447,11 @@ void TCF_Preview7::Zoom1Click(QObject*) {
     AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
 }
 void TCF_Preview7::Sair1Click(QObject*) {
+    // An open find bar closes first; the next Esc closes the window.
+    if (!BarraLocalizar->isHidden()) {
+        BarraLocalizar->close();
+        return;
+    }
     B_Sair->click();
 }
 

@@ -18,8 +18,10 @@ namespace report {
 class Report;
 }
 namespace ui {
+class FindBar;
 class ReportViewer;
-}
+class ThumbnailPanel;
+}  // namespace ui
 
 // The preview window: shows a generated report page by page, with paging, a go-to-page box,
 // zoom, printing and closing. Created for one report, run with Execute, then released.
@@ -63,6 +65,18 @@ public:
     QAction* N3;
     QAction* Sair1;
 
+    // Reading aids: the find bar above the pages and the thumbnails beside them.
+    QAction* ToolButton8;
+    QToolButton* B_Localiza;
+    QToolButton* B_Miniaturas;
+    ui::FindBar* BarraLocalizar;
+    ui::ThumbnailPanel* PainelMiniaturas;
+    QAction* N2;
+    QAction* Localizar1;
+    QAction* LocalizarProxima1;
+    QAction* LocalizarAnterior1;
+    QAction* Miniaturas1;
+
     void FormShow(QObject* Sender);
     void NumEdit1Enter(QObject* Sender);
     void NumEdit1Exit(QObject* Sender);
@@ -81,15 +95,27 @@ public:
     void Irparapgina1Click(QObject* Sender);
     void Zoom1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
+    void B_LocalizaClick(QObject* Sender);
+    void B_MiniaturasClick(QObject* Sender);
+    void LocalizarProxima1Click(QObject* Sender);
+    void LocalizarAnterior1Click(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar();
     void BuildPopupMenu();
     bool IsMenuShortcut(const QKeyCombination& key) const;
+    // The pages with the find bar above them and the thumbnails on their left.
+    QWidget* BuildReadingArea();
+    // The page box as wide as the page count's digits, the zoom list as wide as its items.
+    void FitPageBox();
+    void FitZoomList();
+    // The zoom list shows the zoom the wheel chose.
+    void ShowZoom();
 };
 
 // The preview window of the report being shown, if any.

@@ -1,7 +1,10 @@
 #include "forms/U_Preview7.h"
 
 #include "controls/NumEdit.h"
+#include "engine/ui/FindBar.h"
+#include "engine/ui/PageTextSearch.h"
 #include "engine/ui/ReportViewer.h"
+#include "engine/ui/ThumbnailPanel.h"
 #include "engine/ui/ViewerReport.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +12,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace desossa;
 
@@ -26,8 +32,12 @@ struct Preview : ::testing::Test {
         form.ppViewer1->setReport(&data.report);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); }));
     }
-    QScrollBar* vertical() const { return form.ppViewer1->verticalScrollBar(); }
+    // The keys work inside the current page.
+    int position() const { return form.ppViewer1->pagePosition(); }
+    int bottom() const { return form.ppViewer1->pageBottom(); }
+    int step() const { return form.ppViewer1->verticalScrollBar()->singleStep(); }
     int page() const { return form.ppViewer1->currentPage(); }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
@@ -110,38 +120,53 @@ TEST_F(Preview, NormalSizeAndHundredPercentAreTheSameZoom) {
 }
 
 TEST_F(Preview, HomeAndEndKeys) {
-    ASSERT_GT(vertical()->maximum(), 0);
+    ASSERT_GT(bottom(), 0);
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(page(), 4);
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(page(), 1);
     key(Qt::Key_End);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    EXPECT_EQ(position(), bottom());
     key(Qt::Key_Home);
-    EXPECT_EQ(vertical()->value(), 0);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(form.ppViewer1->verticalScrollBar()->value(), 0);
     // Ctrl with Shift is not Ctrl alone: the bottom of the page, not the last page.
     key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    EXPECT_EQ(position(), bottom());
+    // On a later page Home and End stay inside it.
+    form.ppViewer1->gotoPage(3);
+    key(Qt::Key_End);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(position(), bottom());
+    key(Qt::Key_Home);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(form.ppViewer1->pageRect().top(), form.ppViewer1->pageSpace());
 }
 
 TEST_F(Preview, PageKeysCrossPageEdges) {
     key(Qt::Key_PageDown);
-    EXPECT_EQ(vertical()->value(), 10 * vertical()->singleStep());
+    EXPECT_EQ(position(), 10 * step());
     key(Qt::Key_Down);
-    EXPECT_EQ(vertical()->value(), 11 * vertical()->singleStep());
+    EXPECT_EQ(position(), 11 * step());
     key(Qt::Key_Up);
     key(Qt::Key_End);
     key(Qt::Key_PageDown);
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(vertical()->value(), 0);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(form.ppViewer1->pageRect().top(), form.ppViewer1->pageSpace());
     key(Qt::Key_PageUp);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum());
+    EXPECT_EQ(position(), bottom());
     key(Qt::Key_PageUp);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(vertical()->value(), vertical()->maximum() - 10 * vertical()->singleStep());
+    EXPECT_EQ(position(), bottom() - 10 * step());
+    // Down at the bottom of a page stays there: the keys page, the wheel reads on.
+    key(Qt::Key_End);
+    key(Qt::Key_Down);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(position(), bottom());
 }
 
 TEST_F(Preview, SpeedButtonsPage) {
@@ -220,4 +245,210 @@ TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
         << messages.front().toStdString();
     EXPECT_FALSE(form.Executed);
     EXPECT_EQ(form.ppViewer1->pageCount(), 0);
+}
+
+namespace {
+
+// The window shown on a report of `rows` text lines (27 a page), as Execute would show it.
+struct ShownPreview {
+    explicit ShownPreview(int rows) : data(rows) {
+        form.ppViewer1->setReport(&data.report);
+        form.show();
+        shown = QTest::qWaitForWindowActive(&form);
+    }
+    bool generated() {
+        return QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); }, 30000);
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    }
+    QString found() const {
+        return form.BarraLocalizar->findChild<QLabel*>(QStringLiteral("L_Ocorrencias"))->text();
+    }
+    test::TextViewerReport data;
+    TCF_Preview7 form;
+    bool shown = false;
+};
+
+}  // namespace
+
+TEST(PreviewFind, KeysOfTheFindBar) {
+    ShownPreview p(100);
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.generated());
+    EXPECT_TRUE(p.form.BarraLocalizar->isHidden());
+    p.key(Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* edit = p.form.BarraLocalizar->edit();
+    ASSERT_TRUE(p.form.BarraLocalizar->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, QStringLiteral("uniao"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); }));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* found;
+        int page;
+    };
+    EXPECT_EQ(p.found(), QStringLiteral("1 de 4"));
+    for (const Step s : {Step{Qt::Key_Return, {}, "2 de 4", 2}, Step{Qt::Key_F3, {}, "3 de 4", 3},
+                         Step{Qt::Key_F3, {}, "4 de 4", 4}, Step{Qt::Key_Return, {}, "1 de 4", 1},
+                         Step{Qt::Key_F3, Qt::ShiftModifier, "4 de 4", 4},
+                         Step{Qt::Key_Return, Qt::ShiftModifier, "3 de 4", 3}}) {
+        p.key(s.key, s.modifiers);
+        EXPECT_EQ(p.found(), QString::fromLatin1(s.found)) << s.found;
+        EXPECT_EQ(p.form.ppViewer1->currentPage(), s.page) << s.found;
+        // The page box follows the match's page.
+        EXPECT_EQ(p.form.NumEdit1->text(), QString::number(s.page));
+    }
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("zzz"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); }));
+    EXPECT_EQ(p.found(), QStringLiteral("Nenhuma ocorrência"));
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.form.ppViewer1->currentPage(), 3);
+
+    // Esc closes the bar, back in the page box; the next Esc closes the window.
+    p.key(Qt::Key_Escape);
+    EXPECT_TRUE(p.form.BarraLocalizar->isHidden());
+    EXPECT_TRUE(p.form.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
+    // Reopened from the tool bar: the same text, selected.
+    p.form.B_Localiza->click();
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("zzz"));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    p.key(Qt::Key_Escape);
+    p.key(Qt::Key_Escape);
+    EXPECT_FALSE(p.form.isVisible());
+}
+
+TEST(PreviewFind, MatchIsMarkedOnThePage) {
+    ShownPreview p(100);
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.generated());
+    p.form.B_Localiza->click();
+    QTest::keyClicks(p.form.BarraLocalizar->edit(), QStringLiteral("europeia"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); }));
+    const auto* search = p.form.BarraLocalizar->search();
+    ASSERT_NE(search->currentMatch(), nullptr);
+    const QRectF mm =
+        ui::PageTextSearch::matchRect(*p.form.ppViewer1->page(), *search->currentMatch());
+    const double scale = p.form.ppViewer1->pixelsPerMm();
+    const QRect page = p.form.ppViewer1->pageRect();
+    // Just above the text's baseline, at the match's left edge: the marker's colour.
+    const QPoint inside(int(page.left() + (mm.left() + 0.3) * scale),
+                        int(page.top() + (mm.top() + 0.4) * scale));
+    const QImage shot = p.form.ppViewer1->viewport()->grab().toImage();
+    const QColor colour = shot.pixelColor(inside);
+    EXPECT_GT(colour.red(), 200);
+    EXPECT_LT(colour.blue(), 120) << colour.name().toStdString();
+}
+
+TEST(PreviewThumbnails, ToggledFromToolBarAndMenu) {
+    ShownPreview p(300);
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.generated());
+    EXPECT_TRUE(p.form.PainelMiniaturas->isHidden());
+    p.form.B_Miniaturas->click();
+    EXPECT_TRUE(p.form.PainelMiniaturas->isVisible());
+    EXPECT_TRUE(p.form.Miniaturas1->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
+    const QRect fifth =
+        p.form.PainelMiniaturas->visualRect(p.form.PainelMiniaturas->model()->index(4, 0));
+    QTest::mouseClick(p.form.PainelMiniaturas->viewport(), Qt::LeftButton, {}, fifth.center());
+    EXPECT_EQ(p.form.ppViewer1->currentPage(), 5);
+    EXPECT_EQ(p.form.NumEdit1->text(), QStringLiteral("5"));
+    p.form.Miniaturas1->trigger();
+    EXPECT_TRUE(p.form.PainelMiniaturas->isHidden());
+    EXPECT_FALSE(p.form.B_Miniaturas->isChecked());
+    EXPECT_EQ(p.form.PopupMenu1->actions().indexOf(p.form.Miniaturas1) >= 0, true);
+}
+
+TEST(PreviewProgress, OpensOnPageOneAndCountsTheRest) {
+    ShownPreview p(40000);  // 1,482 pages
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.form.Executed);
+    ASSERT_TRUE(p.form.ppViewer1->isGenerating());
+    EXPECT_TRUE(p.form.L_Status->text().startsWith(QStringLiteral("Página 1 de ")));
+    EXPECT_TRUE(p.form.L_Status->text().endsWith(QChar(0x2026)))
+        << p.form.L_Status->text().toStdString();
+    // Ctrl+End before the last page exists: shown once it does.
+    p.key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(p.generated());
+    EXPECT_EQ(p.form.ppViewer1->currentPage(), 1482);
+    EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1482 de 1482"));
+    EXPECT_EQ(p.form.NumEdit1->text(), QStringLiteral("1482"));
+}
+
+TEST(PreviewProgress, ClosingStopsTheGeneration) {
+    auto p = std::make_unique<ShownPreview>(60000);
+    ASSERT_TRUE(p->shown);
+    ASSERT_TRUE(p->form.ppViewer1->isGenerating());
+    p->form.B_Localiza->click();
+    QTest::keyClicks(p->form.BarraLocalizar->edit(), QStringLiteral("lote"));
+    p->key(Qt::Key_Escape);
+    p->key(Qt::Key_Escape);
+    EXPECT_FALSE(p->form.isVisible());
+    EXPECT_FALSE(p->form.ppViewer1->isGenerating());
+    const int made = p->form.ppViewer1->pageCount();
+    QTest::qWait(30);
+    EXPECT_EQ(p->form.ppViewer1->pageCount(), made);
+    p.reset();  // released mid-generation (the sanitizer build checks what is left)
+    QTest::qWait(10);
+}
+
+TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {
+    ShownPreview p(30000);  // 1,112 pages
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.generated());
+    TNumEdit* box = p.form.NumEdit1;
+    QSignalSpy beeps(box, &TNumEdit::beeped);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("1050"));
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.form.ppViewer1->currentPage(), 1050);
+    EXPECT_EQ(beeps.count(), 1);  // the Enter character only
+    EXPECT_EQ(box->text(), QStringLiteral("1050"));
+    // Unfocused, the grouped number is whole inside the box.
+    p.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NE(QApplication::focusWidget(), box);
+    const QString shown = box->DisplayText();
+    EXPECT_EQ(shown, box->locale().toString(1050));
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(shown) + 6, box->contentsRect().width());
+    // The page group widened with it, and the zoom list shows its longest item whole.
+    EXPECT_GE(p.form.Panel2->width() - box->width(), 155 - 34);
+    EXPECT_GE(p.form.AdrockComboBox1->width(), p.form.AdrockComboBox1->sizeHint().width());
+}
+
+TEST(PreviewLook, GroupLabelsAreNavy) {
+    ShownPreview p(10);
+    ASSERT_TRUE(p.shown);
+    for (QLabel* label : {p.form.Label2, p.form.Label3}) {
+        const QImage shot = label->grab().toImage();
+        bool navy = false;
+        for (int y = 0; y < shot.height() && !navy; ++y) {
+            for (int x = 0; x < shot.width() && !navy; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                navy = c.blue() > 90 && c.red() < 40 && c.green() < 40;
+            }
+        }
+        EXPECT_TRUE(navy) << label->text().toStdString();
+    }
+}
+
+TEST(PreviewLook, ZoomListShowsTheWheelsZoom) {
+    ShownPreview p(100);
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.generated());
+    ui::ReportViewer* viewer = p.form.ppViewer1;
+    viewer->setZoomPercentage(100);
+    const QPointF at(200, 200);
+    QWheelEvent up(at, viewer->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer->viewport(), &up);
+    EXPECT_EQ(viewer->zoomPercentage(), 125);
+    EXPECT_EQ(p.form.AdrockComboBox1->currentIndex(), -1);
+    EXPECT_EQ(p.form.AdrockComboBox1->placeholderText(), QStringLiteral("125%"));
+    QApplication::sendEvent(viewer->viewport(), &up);
+    EXPECT_EQ(p.form.AdrockComboBox1->currentText(), QStringLiteral("150%"));
+    EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
 }

@@ -52,6 +52,11 @@ TEST_F(Viewer, GenerationShowsTheFirstPageAndTheCount) {
     QSignalSpy status(&viewer, &ReportViewer::statusChanged);
     viewer.generate();
     EXPECT_TRUE(viewer.isGenerated());
+    // Page 1 at once, the rest between events.
+    EXPECT_TRUE(viewer.isGenerating());
+    EXPECT_LT(viewer.pageCount(), 4);
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de %1…").arg(viewer.pageCount()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer.isGenerating(); }));
     EXPECT_EQ(viewer.pageCount(), 4);
     EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 4"));
@@ -63,6 +68,7 @@ TEST_F(Viewer, GenerationShowsTheFirstPageAndTheCount) {
 
 TEST_F(Viewer, PagingStaysInsideTheReport) {
     viewer.generate();
+    viewer.finishGeneration();
     struct Case {
         int requested;
         int shown;
