@@ -4,6 +4,7 @@
 #include "engine/report/PagePainter.h"
 #include "engine/report/ReportDefinition.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/ui/OutputProgress.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -223,7 +224,8 @@ int ReportViewer::printTo(QPrinter& printer) {
         ReportViewer* viewer;
         ~Restore() { viewer->updateStatus(); }
     } restore{this};
-    return report::printReport(*generator_, printer);
+    const auto progress = OutputProgress::forPrinting(this);
+    return report::printReport(*generator_, printer, 0, 0, progress.get());
 }
 
 void ReportViewer::print() {
