@@ -34,8 +34,9 @@ void OutputFile::throwWriteError(const QString& path, const QString& reason) {
 }
 
 OutputFile::OutputFile(const QString& path) : path_(path) {
+    if (path.trimmed().isEmpty()) throw ModuleError(QStringLiteral("Informe o nome do arquivo."));
     const QString problem = pathProblem(path);
-    if (!problem.isEmpty()) throw ModuleError(problem);
+    if (!problem.isEmpty()) throwWriteError(path, problem);
     const QFileInfo target(path);
     // In the target's folder, so the final rename never crosses file systems.
     temporary_ = std::make_unique<QTemporaryFile>(
