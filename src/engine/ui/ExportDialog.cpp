@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace desossa::ui {
 namespace {
@@ -41,24 +42,27 @@ std::optional<ExportTarget> askExportTarget(QWidget* parent, bool withTables,
     dialog.setNameFilters(filters);
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(suggestedName + u'.' + table::extensionOf(types.front().format));
-    dialog.setDefaultSuffix(table::extensionOf(types.front().format));
-    // The suggested name and the default suffix follow the type chosen.
+    // The suggested name follows the type chosen.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         for (const FileType& type : types) {
             if (type.filter != filter) continue;
-            const QString extension = table::extensionOf(type.format);
-            dialog.setDefaultSuffix(extension);
-            dialog.selectFile(suggestedName + u'.' + extension);
+            dialog.selectFile(suggestedName + u'.' + table::extensionOf(type.format));
         }
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     ExportTarget target{dialog.selectedFiles().front(), types.front().format};
+    // A name typed with the extension of an offered type is that type; any other name takes
+    // the chosen type and its extension.
     for (const FileType& type : types) {
         if (type.filter == dialog.selectedNameFilter()) target.format = type.format;
     }
-    const QString extension = table::extensionOf(target.format);
-    if (QFileInfo(target.path).suffix().compare(extension, Qt::CaseInsensitive) != 0)
-        target.path += u'.' + extension;
+    const auto named = table::exportFormatOfPath(target.path);
+    const bool offered = std::any_of(types.begin(), types.end(),
+                                     [&](const FileType& type) { return named == type.format; });
+    if (named && offered)
+        target.format = *named;
+    else
+        target.path += u'.' + table::extensionOf(target.format);
     return target;
 }
 

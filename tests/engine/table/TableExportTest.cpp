@@ -3,6 +3,7 @@
 #include "engine/report/RowTable.h"
 #include "engine/table/CellValue.h"
 #include "engine/table/CsvWriter.h"
+#include "engine/table/ExportReaders.h"
 #include "engine/table/ReportExport.h"
 #include "engine/table/XlsxWriter.h"
 
@@ -11,81 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace desossa;
 using namespace desossa::table;
 using desossa::test::RowTable;
+using namespace desossa::test;
 
 namespace {
-
-// Reads a workbook back with a real reader: per sheet its name, frozen cell, filter range and
-// every cell as [value, type, number format, bold].
-const char* const kReadWorkbook = R"py(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = []
-for sheet in book.worksheets:
-    rows = [[[c.value.isoformat() if c.is_date and c.value is not None else c.value,
-              'd' if c.is_date else c.data_type, c.number_format, bool(c.font.b)]
-             for c in row] for row in sheet.iter_rows()]
-    out.append({'name': sheet.title, 'freeze': sheet.freeze_panes,
-                'filter': sheet.auto_filter.ref, 'rows': rows})
-print(json.dumps(out))
-)py";
-
-QJsonArray readWorkbook(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(kReadWorkbook), path});
-    python.waitForFinished(60000);
-    const QByteArray out = python.readAllStandardOutput();
-    if (python.exitCode() != 0) ADD_FAILURE() << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(out).array();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Fields of one CSV text, as a spreadsheet splits them: ';' between fields, "..." quoting.
-QList<QStringList> parseCsv(const QString& text) {
-    QList<QStringList> rows{{}};
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u';') {
-            rows.last() << field;
-            field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            rows.last() << field;
-            field.clear();
-            rows.append(QStringList());
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !rows.last().isEmpty()) rows.last() << field;
-    if (rows.last().isEmpty()) rows.removeLast();
-    return rows;
-}
 
 struct Rows {
     RowTable producao{
@@ -202,7 +137,7 @@ TEST(CsvExport, AsBrazilianSpreadsheetsReadIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("relatorio.csv");
     exportCsv(rows.sheets().front(), path);
-    const QByteArray bytes = fileBytes(path);
+    const QByteArray bytes = exportedBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     const QList<QStringList> csv = parseCsv(QString::fromUtf8(bytes.mid(3)));
@@ -332,13 +267,13 @@ TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
         };
         StopAt stop(4096);
         EXPECT_THROW(write(manySheets, &stop), Cancelled);
-        EXPECT_EQ(fileBytes(path), QByteArray("versão anterior"));
+        EXPECT_EQ(exportedBytes(path), QByteArray("versão anterior"));
         EXPECT_THROW(write(failingSheets, nullptr), ModuleError);
-        EXPECT_EQ(fileBytes(path), QByteArray("versão anterior"));
+        EXPECT_EQ(exportedBytes(path), QByteArray("versão anterior"));
         EXPECT_EQ(filesIn(dir), QStringList{name});
         // Done whole, it replaces the old file.
         write(manySheets, nullptr);
-        EXPECT_NE(fileBytes(path), QByteArray("versão anterior"));
+        EXPECT_NE(exportedBytes(path), QByteArray("versão anterior"));
         EXPECT_EQ(filesIn(dir), QStringList{name});
         QFile::remove(path);
     }
