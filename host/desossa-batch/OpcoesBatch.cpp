@@ -86,7 +86,7 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs the deboning traceability summary (Rastreabilidade Sintese da Desossa) against the "
-        "database and writes it as a PDF file."));
+        "database and writes it as a PDF file, or its rows as an XLSX workbook or a CSV file."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("connection"),
@@ -121,8 +121,15 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
                         "commas; none: no restriction. Default: all three."),
          QStringLiteral("list")},
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("PDF file to write; default: ./desossa-report.pdf."),
+         QStringLiteral("File to write; its extension (.pdf, .xlsx, .csv) chooses the format "
+                        "unless --format is given (another extension: PDF). Default: "
+                        "./desossa-report.pdf, or .xlsx/.csv with --format."),
          QStringLiteral("file")},
+        {QStringLiteral("format"),
+         QStringLiteral("pdf: the pages; xlsx: the rows as a workbook (sheets \"Produção\" and "
+                        "\"Entradas\"); csv: the production rows, ';'-separated with a decimal "
+                        "comma, UTF-8 with BOM."),
+         QStringLiteral("pdf|xlsx|csv")},
         {QStringLiteral("preview"),
          QStringLiteral("Show the report in the preview window (needs a display) instead of "
                         "writing the PDF.")},
@@ -192,6 +199,18 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
             o.output = parser.value(QStringLiteral("output"));
             if (o.output.trimmed().isEmpty())
                 throw Erro{QStringLiteral("--output: empty file name")};
+        }
+        if (parser.isSet(QStringLiteral("format"))) {
+            const QString nome = parser.value(QStringLiteral("format")).trimmed();
+            const auto formato = table::exportFormatNamed(nome);
+            if (!formato) {
+                throw Erro{QStringLiteral("--format: \"%1\" is not pdf, xlsx or csv").arg(nome)};
+            }
+            o.format = *formato;
+            if (!parser.isSet(QStringLiteral("output")))
+                o.output = QStringLiteral("desossa-report.") + table::extensionOf(o.format);
+        } else {
+            o.format = table::exportFormatOfPath(o.output).value_or(table::ExportFormat::Pdf);
         }
         o.preview = parser.isSet(QStringLiteral("preview"));
         o.quiet = parser.isSet(QStringLiteral("quiet"));

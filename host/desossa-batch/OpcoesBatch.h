@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/table/ReportExport.h"
 #include "reports/FiltroRastreabilidade.h"
 
 #include <QDate>
@@ -26,6 +27,7 @@ struct OpcoesBatch {
     bool pontaAgulha = true;
     bool dianteiro = true;
     QString output = QStringLiteral("desossa-report.pdf");
+    table::ExportFormat format = table::ExportFormat::Pdf;
     // Show the report in the preview window instead of writing the PDF.
     bool preview = false;
     // No progress on standard error.

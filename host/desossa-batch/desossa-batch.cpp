@@ -1,4 +1,5 @@
-// desossa-batch: the deboning traceability summary as a PDF file, without the report window.
+// desossa-batch: the deboning traceability summary as a PDF, XLSX or CSV file, without the
+// report window.
 // It connects as the module does (connection parameter text, session set-up), runs the
 // report's data step for the filters given and writes every page with the PDF writer, or, with
 // --preview, shows the report in the module's preview window.
@@ -9,13 +10,14 @@
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
-#include "engine/report/PdfWriter.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/table/ReportExport.h"
 #include "forms/U_Preview7.h"
 #include "module/ConnectionText.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioLayout.h"
+#include "reports/RelatorioPlanilhas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -105,6 +107,7 @@ int executa(const OpcoesBatch& opcoes) {
         terminal.reset();
         auto preview = std::make_unique<TCF_Preview7>();
         CF_Preview7 = preview.get();
+        preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
         preview->Execute(*relatorio);
         CF_Preview7 = nullptr;
         connection.close();
@@ -112,18 +115,34 @@ int executa(const OpcoesBatch& opcoes) {
     }
 
     report::ReportGenerator generator(*relatorio);
-    terminal->mostra(QStringLiteral("Gerando as páginas…"));
-    const int pages = generator.pageCount();
-    terminal->mostra(QStringLiteral("%L1 páginas; gravando o arquivo…").arg(pages));
+    const table::TableSheets planilhas =
+        planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    const bool pdf = opcoes.format == table::ExportFormat::Pdf;
+    if (pdf) {
+        terminal->mostra(QStringLiteral("Gerando as páginas…"));
+        terminal->mostra(
+            QStringLiteral("%L1 páginas; gravando o arquivo…").arg(generator.pageCount()));
+    } else {
+        terminal->mostra(QStringLiteral("Gravando o arquivo…"));
+    }
     // Stopped now, no file at all; once writing starts it runs to the end.
     if (interrupcaoPedida()) throw RelatorioCancelado();
-    report::exportPdf(generator, opcoes.output);
+    table::exportReport(opcoes.format, generator, planilhas, opcoes.output);
     terminal.reset();
-
-    QTextStream(stdout) << QStringLiteral("Wrote %1 page%2 to %3\n")
-                               .arg(pages)
-                               .arg(pages == 1 ? QString() : QStringLiteral("s"))
-                               .arg(QFileInfo(opcoes.output).absoluteFilePath());
+    const QString destino = QFileInfo(opcoes.output).absoluteFilePath();
+    if (pdf) {
+        const int pages = generator.pageCount();
+        QTextStream(stdout) << QStringLiteral("Wrote %1 page%2 to %3\n")
+                                   .arg(pages)
+                                   .arg(pages == 1 ? QString() : QStringLiteral("s"))
+                                   .arg(destino);
+    } else {
+        const int rows = dados.cds_Relatorio.rowCount();
+        QTextStream(stdout) << QStringLiteral("Wrote %1 production row%2 to %3\n")
+                                   .arg(rows)
+                                   .arg(rows == 1 ? QString() : QStringLiteral("s"))
+                                   .arg(destino);
+    }
     connection.close();
     return 0;
 }

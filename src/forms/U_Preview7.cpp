@@ -2,6 +2,7 @@
 
 #include "controls/NumEdit.h"
 #include "engine/core/ModuleError.h"
+#include "engine/ui/ExportDialog.h"
 #include "engine/ui/FindBar.h"
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ViewerIcons.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,6 +128,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     click(SpeedButton5, &TCF_Preview7::SpeedButton5Click);
     click(SpeedButton6, &TCF_Preview7::SpeedButton6Click);
     click(B_Imprime, &TCF_Preview7::B_ImprimeClick);
+    click(B_Exporta, &TCF_Preview7::B_ExportaClick);
     click(B_Sair, &TCF_Preview7::B_SairClick);
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { runHandler(this, [&] { AdrockComboBox1Change(AdrockComboBox1); }); });
@@ -162,6 +165,9 @@ void TCF_Preview7::BuildToolBar() {
                      QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     B_Imprime = command(QStringLiteral("B_Imprime"), QStyle::SP_FileDialogDetailedView,
                         QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Exporta = command(QStringLiteral("B_Exporta"), QStyle::SP_DialogSaveButton,
+                        QStringLiteral("&Exportar…"),
+                        QStringLiteral("Exportar o relatório (PDF, XLSX, CSV)"));
     ToolButton7 = ToolBar1->addSeparator();
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
 
@@ -264,6 +270,8 @@ void TCF_Preview7::BuildPopupMenu() {
     };
     Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
                     QKeySequence(Qt::CTRL | Qt::Key_P), &TCF_Preview7::Imprime1Click);
+    Exporta1 = item(QStringLiteral("Exporta1"), QStringLiteral("Exportar…"),
+                    QKeySequence(Qt::CTRL | Qt::Key_E), &TCF_Preview7::Exporta1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
@@ -434,6 +442,20 @@ void TCF_Preview7::AdrockComboBox1Change(QObject*) {
 void TCF_Preview7::B_ImprimeClick(QObject*) {
     ppViewer1->print();
 }
+void TCF_Preview7::B_ExportaClick(QObject*) {
+    if (!ppViewer1->isGenerated()) ppViewer1->generate();
+    const QString nome = QStringLiteral("relatorio-%1")
+                             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    if (const auto target = ui::askExportTarget(this, !Planilhas.empty(), nome)) Exporta(*target);
+}
+void TCF_Preview7::Exporta(const ui::ExportTarget& Target) {
+    if (!ppViewer1->isGenerated()) ppViewer1->generate();
+    ui::exportWithProgress(this, Target, *ppViewer1->generator(), Planilhas);
+    L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(Target.path));
+}
+void TCF_Preview7::Exporta1Click(QObject*) {
+    B_Exporta->click();
+}
 void TCF_Preview7::B_SairClick(QObject*) {
     close();
 }
@@ -456,7 +478,7 @@ void TCF_Preview7::Sair1Click(QObject*) {
 }
 
 bool TCF_Preview7::IsMenuShortcut(const QKeyCombination& key) const {
-    for (const QAction* action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
+    for (const QAction* action : {Imprime1, Exporta1, Irparapgina1, Zoom1, Sair1}) {
         if (!action->shortcut().isEmpty() && action->shortcut()[0] == key) return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/table/TableSheet.h"
+
 #include <QDialog>
 
 class QAction;
@@ -20,6 +22,7 @@ class Report;
 namespace ui {
 class FindBar;
 class ReportViewer;
+struct ExportTarget;
 class ThumbnailPanel;
 }  // namespace ui
 
@@ -38,10 +41,13 @@ public:
 
     // The report has been generated into the viewer since the window was last shown.
     bool Executed = false;
+    // The report's rows for "Exportar…" as XLSX and CSV; empty: only PDF is offered.
+    table::TableSheets Planilhas;
 
     QToolBar* ToolBar1;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
+    QToolButton* B_Exporta;
     QAction* ToolButton7;
     QFrame* Panel4;
     QFrame* Panel2;
@@ -59,6 +65,7 @@ public:
     QLabel* L_Status;
     QMenu* PopupMenu1;
     QAction* Imprime1;
+    QAction* Exporta1;
     QAction* N1;
     QAction* Irparapgina1;
     QAction* Zoom1;
@@ -90,6 +97,11 @@ public:
     void SpeedButton6Click(QObject* Sender);
     void AdrockComboBox1Change(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
+    void B_ExportaClick(QObject* Sender);
+    void Exporta1Click(QObject* Sender);
+    // Writes the report to the target with progress and Cancel (the part of "Exportar…" after
+    // the file dialog).
+    void Exporta(const ui::ExportTarget& Target);
     void B_SairClick(QObject* Sender);
     void Imprime1Click(QObject* Sender);
     void Irparapgina1Click(QObject* Sender);

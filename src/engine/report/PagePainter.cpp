@@ -1,13 +1,17 @@
 #include "engine/report/PagePainter.h"
 
 #include "engine/core/ModuleError.h"
+#include "engine/io/OutputFile.h"
 #include "engine/report/FontMetrics.h"
+#include "engine/report/PrintSequence.h"
 #include "engine/report/ReportGenerator.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <cmath>
+#include <optional>
 
 namespace desossa::report {
 namespace {
@@ -109,7 +113,23 @@ QImage renderPageImage(const Page& page, double zoom, double dpi) {
     return image;
 }
 
-int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int toPage) {
+namespace {
+
+// The last page of a range (0: the report's last), generating as far as needed and telling
+// the progress every few pages, since a long report takes a moment to make.
+int lastPageOf(ReportGenerator& generator, int toPage, Progress* progress) {
+    constexpr int kPagesPerTick = 64;
+    for (int index = generator.generatedPageCount();; ++index) {
+        if (toPage > 0 && index >= toPage) return toPage;
+        if (index % kPagesPerTick == 0) advanceOrStop(progress, 0, 0);
+        if (!generator.page(index)) return generator.generatedPageCount();
+    }
+}
+
+}  // namespace
+
+int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int toPage,
+                Progress* progress) {
     if (fromPage <= 0 && toPage <= 0) {
         // The range the print dialog left on the printer, if any.
         fromPage = printer.fromPage();
@@ -123,31 +143,61 @@ int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int
                               .arg(generator.pageCount()));
     }
     const QSizeF size = firstPage->size;
+    const int last = lastPageOf(generator, toPage, progress);
+    // Copies and collation are the print system's when it takes them (a printer queue); a file
+    // gets them here. Qt hands the page order to no print system on this platform.
+    const bool deviceCopies = printer.supportsMultipleCopies();
+    const std::vector<int> sheets =
+        printSequence(first, last, deviceCopies ? 1 : printer.copyCount(), printer.collateCopies(),
+                      printer.pageOrder() == QPrinter::LastPageFirst);
+
     const bool landscape = size.width() > size.height();
     printer.setFullPage(true);
     printer.setPageLayout(
         QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter),
                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    // A file is written beside its place and renamed at the end, so a cancelled or failed job
+    // leaves no half file.
+    const QString fileName = printer.outputFileName();
+    std::optional<OutputFile> file;
+    if (!fileName.isEmpty()) {
+        file.emplace(fileName);
+        printer.setOutputFileName(file->temporaryPath());
+    }
+    const auto restoreName = qScopeGuard([&] {
+        if (file) printer.setOutputFileName(fileName);
+    });
     QPainter painter;
     if (!painter.begin(&printer)) {
-        throw ModuleError(QStringLiteral("Não foi possível iniciar a impressão em \"%1\".")
-                              .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                   : printer.printerName()));
+        throw ModuleError(
+            QStringLiteral("Não foi possível iniciar a impressão em \"%1\".")
+                .arg(printer.printerName().isEmpty() ? fileName : printer.printerName()));
     }
     const double pixelsPerMm = printer.resolution() / 25.4;
-    int printed = 0;
-    for (int number = first; toPage <= 0 || number <= toPage; ++number) {
-        const Page* page = generator.page(number - 1);
-        if (!page) break;
-        if (printed > 0 && !printer.newPage()) {
-            throw ModuleError(
-                QStringLiteral("A impressão foi interrompida na página %1.").arg(number));
+    const qint64 total = qint64(sheets.size());
+    try {
+        for (qint64 k = 0; k < total; ++k) {
+            advanceOrStop(progress, k, total);
+            const Page* page = generator.page(sheets[size_t(k)] - 1);
+            if (k > 0 && !printer.newPage()) {
+                throw ModuleError(QStringLiteral("A impressão foi interrompida na página %1.")
+                                      .arg(sheets[size_t(k)]));
+            }
+            paintPage(*page, painter, pixelsPerMm);
         }
-        paintPage(*page, painter, pixelsPerMm);
-        ++printed;
+    } catch (...) {
+        // Nothing reaches the printer queue, and the file's temporary is removed.
+        printer.abort();
+        painter.end();
+        throw;
     }
-    painter.end();
-    return printed;
+    if (!painter.end() && file)
+        OutputFile::throwWriteError(fileName, QStringLiteral("falha na impressão."));
+    if (file) {
+        printer.setOutputFileName(fileName);
+        file->commit();
+    }
+    return int(total);
 }
 
 }  // namespace desossa::report

@@ -1,6 +1,7 @@
 #include "engine/report/PdfWriter.h"
 
 #include "engine/core/ModuleError.h"
+#include "engine/io/OutputFile.h"
 #include "engine/report/Cp1252.h"
 #include "engine/report/FontMetrics.h"
 #include "engine/report/ReportGenerator.h"
@@ -9,7 +10,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <cstring>
 #include <map>
 #include <string>
@@ -145,6 +145,15 @@ public:
         check();
     }
 
+    void save(const QString& path) {
+        HPDF_SaveToFile(doc_, QFile::encodeName(path).constData());
+        if (error_.code != HPDF_OK) {
+            OutputFile::throwWriteError(
+                path,
+                QStringLiteral("erro da libharu 0x%1.").arg(QString::number(error_.code, 16)));
+        }
+    }
+
     QByteArray bytes() {
         HPDF_SaveToStream(doc_);
         check();
@@ -227,15 +236,18 @@ QByteArray pdfBytes(ReportGenerator& generator) {
     return document.bytes();
 }
 
-void exportPdf(ReportGenerator& generator, const QString& path) {
-    if (path.trimmed().isEmpty())
-        throw ModuleError(QStringLiteral("Informe o nome do arquivo PDF."));
-    const QByteArray bytes = pdfBytes(generator);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw ModuleError(QStringLiteral("Não foi possível gravar o PDF em \"%1\": %2")
-                              .arg(path, file.errorString()));
+void exportPdf(ReportGenerator& generator, const QString& path, Progress* progress) {
+    OutputFile file(path);
+    PdfDocument document;
+    // Pages are written as they are made; the count is known once generation has ended.
+    for (int index = 0;; ++index) {
+        advanceOrStop(progress, index, generator.isFinished() ? generator.generatedPageCount() : 0);
+        const Page* page = generator.page(index);
+        if (!page) break;
+        document.addPage(*page);
     }
+    document.save(file.temporaryPath());
+    file.commit();
 }
 
 }  // namespace desossa::report

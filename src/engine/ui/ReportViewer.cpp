@@ -5,6 +5,7 @@
 #include "engine/report/PagePainter.h"
 #include "engine/report/ReportDefinition.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/ui/OutputProgress.h"
 #include "engine/ui/PageTextSearch.h"
 
 #include <QElapsedTimer>
@@ -565,7 +566,8 @@ int ReportViewer::printTo(QPrinter& printer) {
         ReportViewer* viewer;
         ~Restore() { viewer->updateStatus(); }
     } restore{this};
-    return report::printReport(*generator_, printer);
+    const auto progress = OutputProgress::forPrinting(this);
+    return report::printReport(*generator_, printer, 0, 0, progress.get());
 }
 
 void ReportViewer::print() {

@@ -6,11 +6,13 @@
 #include "engine/core/ModuleError.h"
 #include "engine/report/PagePainter.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/ui/OutputProgress.h"
 #include "forms/EventHandler.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioLayout.h"
+#include "reports/RelatorioPlanilhas.h"
 #include "reports/form/PainelAndamento.h"
 
 #include <QApplication>
@@ -455,6 +457,7 @@ void TF_RRastreabilidadeSinteseDesossa::visualiza() {
     auto preview = std::make_unique<TCF_Preview7>();
     CF_Preview7 = preview.get();
     const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
+    preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
     preview->Execute(*ppRelatorio);
 }
 
@@ -466,8 +469,9 @@ void TF_RRastreabilidadeSinteseDesossa::imprime() {
     if (dialogo.exec() != QDialog::Accepted) return;
     report::ReportGenerator paginas(*ppRelatorio);
     const bool intervalo = printer.printRange() == QPrinter::PageRange;
+    const auto progresso = ui::OutputProgress::forPrinting(this);
     report::printReport(paginas, printer, intervalo ? printer.fromPage() : 0,
-                        intervalo ? printer.toPage() : 0);
+                        intervalo ? printer.toPage() : 0, progresso.get());
 }
 
 }  // namespace desossa

@@ -120,9 +120,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot be combined"},
         CasoErro{"companyNotANumber", {"--company", "x"}, "--company"},
         CasoErro{"emptyOutput", {"--output", " "}, "--output"},
+        CasoErro{"unknownFormat", {"--format", "ods"}, "--format: \"ods\" is not pdf, xlsx or csv"},
         CasoErro{"unknownOption", {"--colour"}, "colour"},
         CasoErro{"stray", {"extra"}, "unexpected argument \"extra\""}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST(OpcoesBatch, TheFormatComesFromTheOptionOrTheExtension) {
+    struct Caso {
+        QStringList args;
+        table::ExportFormat formato;
+        QString arquivo;
+    };
+    using table::ExportFormat;
+    const Caso casos[] = {
+        {{}, ExportFormat::Pdf, "desossa-report.pdf"},
+        {{"-o", "mes.xlsx"}, ExportFormat::Xlsx, "mes.xlsx"},
+        {{"-o", "mes.CSV"}, ExportFormat::Csv, "mes.CSV"},
+        {{"-o", "mes.txt"}, ExportFormat::Pdf, "mes.txt"},
+        {{"--format", "xlsx"}, ExportFormat::Xlsx, "desossa-report.xlsx"},
+        {{"--format", "CSV"}, ExportFormat::Csv, "desossa-report.csv"},
+        {{"--format", "csv", "-o", "linhas.txt"}, ExportFormat::Csv, "linhas.txt"},
+        {{"--format", "pdf", "-o", "r.xlsx"}, ExportFormat::Pdf, "r.xlsx"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.args.join(u' ').toStdString());
+        const LeituraOpcoes l = le(caso.args);
+        ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
+        EXPECT_EQ(l.opcoes->format, caso.formato);
+        EXPECT_EQ(l.opcoes->output, caso.arquivo);
+    }
+}
 
 TEST(OpcoesBatch, ConnectionIsRequired) {
     qunsetenv("DESOSSA_CONNECTION_FILE");
@@ -135,6 +162,7 @@ TEST(OpcoesBatch, HelpIsNoError) {
     const LeituraOpcoes l = le({"--help"});
     EXPECT_TRUE(l.ajuda);
     EXPECT_TRUE(l.textoAjuda.contains(QStringLiteral("--slaughter-from")));
+    EXPECT_TRUE(l.textoAjuda.contains(QStringLiteral("--format <pdf|xlsx|csv>")));
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "engine/table/XlsxWriter.h"
+
+#include "engine/core/ModuleError.h"
+#include "engine/data/DataSource.h"
+#include "engine/io/OutputFile.h"
+#include "engine/report/DisplayFormat.h"
+#include "engine/report/ReportDefinition.h"
+#include "engine/table/CellValue.h"
+
+#include <xlsxwriter.h>
+#include <QFile>
+#include <algorithm>
+
+namespace desossa::table {
+namespace {
+
+// Data rows per sheet: the format's 1,048,576 rows less the header.
+constexpr int kRowsPerSheet = 1048575;
+constexpr int kRowsPerTick = 2048;
+constexpr int kSheetNameLength = 31;
+
+// Characters a sheet name cannot hold.
+QString sheetName(QString name, int part) {
+    for (const QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) name.replace(bad, u'_');
+    if (name.trimmed().isEmpty()) name = QStringLiteral("Planilha");
+    const QString suffix = part > 1 ? QStringLiteral(" (%1)").arg(part) : QString();
+    return name.left(kSheetNameLength - suffix.size()) + suffix;
+}
+
+class Workbook {
+public:
+    explicit Workbook(const OutputFile& file) : path_(file.path()) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        book_ = workbook_new_opt(QFile::encodeName(file.temporaryPath()).constData(), &options);
+        if (!book_)
+            OutputFile::throwWriteError(path_, QStringLiteral("a planilha não pôde ser criada."));
+        bold_ = workbook_add_format(book_);
+        format_set_bold(bold_);
+    }
+    ~Workbook() {
+        if (book_) lxw_workbook_free(book_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    lxw_format* bold() const { return bold_; }
+    lxw_format* numberFormat(const QString& pattern) {
+        if (pattern.isEmpty()) return nullptr;
+        lxw_format* format = workbook_add_format(book_);
+        format_set_num_format(format, pattern.toUtf8().constData());
+        return format;
+    }
+    lxw_worksheet* addSheet(const QString& name) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
+        if (!sheet)
+            throw ModuleError(QStringLiteral("Nome de planilha inválido: \"%1\".").arg(name));
+        return sheet;
+    }
+    void close() {
+        const lxw_error error = workbook_close(book_);
+        book_ = nullptr;  // closing frees it, even on failure
+        if (error != LXW_NO_ERROR)
+            OutputFile::throwWriteError(path_, QString::fromUtf8(lxw_strerror(error)));
+    }
+
+private:
+    QString path_;
+    lxw_workbook* book_ = nullptr;
+    lxw_format* bold_ = nullptr;
+};
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR)
+        throw ModuleError(QStringLiteral("Erro ao gravar a planilha: %1")
+                              .arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+// Column widths in characters: the caption or the longest text among the first rows.
+double columnWidth(const TableSheet& table, const TableColumn& column, int field,
+                   const report::DisplayFormat& shown) {
+    constexpr int kSampledRows = 200;
+    qsizetype longest = column.caption.size();
+    const int rows = std::min(table.source->rowCount(), kSampledRows);
+    for (int row = 0; row < rows; ++row)
+        longest = std::max(longest, shown.format(table.source->value(row, field)).size());
+    // Room for the filter button beside the caption.
+    return std::clamp(double(longest) + 3.0, 8.0, 60.0);
+}
+
+struct PreparedColumn {
+    int field = -1;
+    ColumnKind kind = ColumnKind::Text;
+    lxw_format* format = nullptr;
+    report::DisplayFormat text;  // for values that are not what the column's kind expects
+    double width = 10.0;
+};
+
+std::vector<PreparedColumn> prepare(Workbook& book, const TableSheet& table) {
+    std::vector<PreparedColumn> columns;
+    const QLocale locale = report::Report::defaultLocale();
+    for (const TableColumn& column : table.columns) {
+        PreparedColumn prepared;
+        prepared.field = table.source->fieldIndex(column.field);
+        if (prepared.field < 0) {
+            throw ModuleError(QStringLiteral("Campo \"%1\" inexistente na tabela \"%2\".")
+                                  .arg(column.field, table.name));
+        }
+        prepared.kind = column.kind;
+        QString pattern = spreadsheetFormat(column.format);
+        if (column.kind == ColumnKind::Date && pattern.isEmpty())
+            pattern = QStringLiteral("dd/mm/yyyy");
+        prepared.format = column.kind == ColumnKind::Text ? nullptr : book.numberFormat(pattern);
+        prepared.text = report::DisplayFormat(
+            column.kind == ColumnKind::Text ? column.format : QString(), locale);
+        prepared.width = columnWidth(table, column, prepared.field,
+                                     report::DisplayFormat(column.format, locale));
+        columns.push_back(std::move(prepared));
+    }
+    return columns;
+}
+
+void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const PreparedColumn& column,
+               const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return;
+    std::optional<double> number;
+    if (column.kind == ColumnKind::Number) number = numberOf(value);
+    if (column.kind == ColumnKind::Date) number = serialDateOf(value);
+    if (number) {
+        check(worksheet_write_number(sheet, row, col, *number, column.format));
+        return;
+    }
+    const QString text = column.text.format(value);
+    if (!text.isEmpty())
+        check(worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr));
+}
+
+}  // namespace
+
+void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progress) {
+    OutputFile file(path);
+    Workbook book(file);
+    qint64 total = 0;
+    for (const TableSheet& table : sheets) total += table.source ? table.source->rowCount() : 0;
+    qint64 done = 0;
+    for (const TableSheet& table : sheets) {
+        if (!table.source) continue;
+        const std::vector<PreparedColumn> columns = prepare(book, table);
+        const int rows = table.source->rowCount();
+        const lxw_col_t lastColumn = lxw_col_t(std::max<size_t>(columns.size(), 1) - 1);
+        // An empty table still gets its sheet with the header.
+        for (int part = 1, first = 0; part == 1 || first < rows; ++part, first += kRowsPerSheet) {
+            const int count = std::min(kRowsPerSheet, rows - first);
+            lxw_worksheet* sheet = book.addSheet(sheetName(table.name, part));
+            // Filters, frozen header and widths go in before the rows: constant-memory mode
+            // writes each row out as soon as the next one begins.
+            check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(count), lastColumn));
+            worksheet_freeze_panes(sheet, 1, 0);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columns[c].width,
+                                           nullptr));
+                check(worksheet_write_string(sheet, 0, lxw_col_t(c),
+                                             table.columns[c].caption.toUtf8().constData(),
+                                             book.bold()));
+            }
+            for (int r = 0; r < count; ++r, ++done) {
+                if (done % kRowsPerTick == 0) advanceOrStop(progress, done, total);
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    writeCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), columns[c],
+                              table.source->value(first + r, columns[c].field));
+                }
+            }
+        }
+    }
+    advanceOrStop(progress, done, total);
+    book.close();
+    file.commit();
+}
+
+}  // namespace desossa::table

@@ -1,0 +1,55 @@
+#include "engine/ui/OutputProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <algorithm>
+#include <climits>
+
+namespace desossa::ui {
+namespace {
+// Shorter work shows no dialog at all.
+constexpr int kShowAfterMs = 400;
+// Often enough for a live window, rarely enough to cost nothing against the work.
+constexpr int kUpdateEveryMs = 40;
+}  // namespace
+
+OutputProgress::OutputProgress(QWidget* parent, const QString& pattern, const QString& waiting)
+    : dialog_(std::make_unique<QProgressDialog>(waiting, QStringLiteral("Cancelar"), 0, 0, parent)),
+      pattern_(pattern),
+      waiting_(waiting) {
+    dialog_->setObjectName(QStringLiteral("OutputProgress"));
+    dialog_->setWindowTitle(QStringLiteral("Aguarde"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(kShowAfterMs);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumWidth(320);
+    dialog_->setValue(0);
+    sinceUpdate_.start();
+}
+
+OutputProgress::~OutputProgress() = default;
+
+std::unique_ptr<OutputProgress> OutputProgress::forPrinting(QWidget* parent) {
+    return std::make_unique<OutputProgress>(parent, QStringLiteral("Imprimindo página %1 de %2"),
+                                            QStringLiteral("Preparando as páginas…"));
+}
+
+bool OutputProgress::advance(qint64 done, qint64 total) {
+    if (sinceUpdate_.elapsed() >= kUpdateEveryMs || done == 0) {
+        sinceUpdate_.restart();
+        if (total > 0) {
+            dialog_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
+            dialog_->setLabelText(pattern_.arg(std::min(done + 1, total)).arg(total));
+            dialog_->setValue(int(std::min<qint64>(done, INT_MAX)));
+        } else {
+            dialog_->setMaximum(0);
+            dialog_->setLabelText(waiting_);
+            dialog_->setValue(0);
+        }
+        QCoreApplication::processEvents();
+    }
+    return !dialog_->wasCanceled();
+}
+
+}  // namespace desossa::ui

@@ -1,0 +1,167 @@
+#include "NumberedPages.h"
+#include "engine/core/ModuleError.h"
+#include "engine/core/Progress.h"
+#include "engine/report/PagePainter.h"
+#include "engine/report/PdfWriter.h"
+#include "engine/report/PrintSequence.h"
+#include "engine/report/ReportGenerator.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace desossa;
+using namespace desossa::report;
+using desossa::test::fileBytes;
+using desossa::test::NumberedPages;
+using desossa::test::pdfPageTexts;
+
+namespace {
+
+// Stops the work once `stopAt` units are done; records what it was told.
+struct StoppingProgress : Progress {
+    qint64 stopAt = -1;
+    QList<qint64> done;
+    qint64 lastTotal = 0;
+    bool advance(qint64 d, qint64 total) override {
+        done << d;
+        lastTotal = total;
+        return stopAt < 0 || d < stopAt;
+    }
+};
+
+QStringList folhas(const std::vector<int>& pages) {
+    QStringList out;
+    for (const int page : pages) out << QStringLiteral("Folha%1").arg(page);
+    return out;
+}
+
+struct SequenceCase {
+    const char* name;
+    int first, last, copies;
+    bool collate, reverse;
+    std::vector<int> expected;
+};
+
+[[maybe_unused]] void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintSequenceCases : public ::testing::TestWithParam<SequenceCase> {};
+
+}  // namespace
+
+TEST_P(PrintSequenceCases, OrdersTheSheets) {
+    const SequenceCase& c = GetParam();
+    EXPECT_EQ(printSequence(c.first, c.last, c.copies, c.collate, c.reverse), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, PrintSequenceCases,
+    ::testing::Values(SequenceCase{"oneCopy", 2, 4, 1, true, false, {2, 3, 4}},
+                      SequenceCase{"collated", 2, 3, 2, true, false, {2, 3, 2, 3}},
+                      SequenceCase{"uncollated", 2, 3, 2, false, false, {2, 2, 3, 3}},
+                      SequenceCase{"reverseCollated", 2, 3, 2, true, true, {3, 2, 3, 2}},
+                      SequenceCase{"reverseUncollated", 2, 3, 2, false, true, {3, 3, 2, 2}},
+                      SequenceCase{"zeroCopiesIsOne", 1, 2, 0, true, false, {1, 2}},
+                      SequenceCase{"emptyRange", 3, 2, 2, true, false, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A printer writing a PDF file takes no copies itself: the printing makes them, in the order
+// asked for.
+TEST(PrintToFile, HonoursCopiesCollationAndPageOrder) {
+    struct Case {
+        bool collate;
+        QPrinter::PageOrder order;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{true, QPrinter::FirstPageFirst, {2, 3, 2, 3}},
+                          {false, QPrinter::FirstPageFirst, {2, 2, 3, 3}},
+                          {true, QPrinter::LastPageFirst, {3, 2, 3, 2}},
+                          {false, QPrinter::LastPageFirst, {3, 3, 2, 2}}};
+    NumberedPages r(5);
+    ReportGenerator generator(r.report);
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "collate " << c.collate << " order " << c.order);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(QStringLiteral("copias.pdf"));
+        printer.setOutputFileName(path);
+        printer.setCopyCount(2);
+        printer.setCollateCopies(c.collate);
+        printer.setPageOrder(c.order);
+        ASSERT_FALSE(printer.supportsMultipleCopies());
+        EXPECT_EQ(printReport(generator, printer, 2, 3), 4);
+        EXPECT_EQ(pdfPageTexts(path), folhas(c.expected));
+        EXPECT_EQ(printer.outputFileName(), path);
+    }
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copias.pdf"});
+}
+
+TEST(PrintToFile, TheWholeReportInReverseWithItsProgress) {
+    NumberedPages r(4);
+    ReportGenerator generator(r.report);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("tudo.pdf")));
+    printer.setPageOrder(QPrinter::LastPageFirst);
+    StoppingProgress progress;
+    EXPECT_EQ(printReport(generator, printer, 0, 0, &progress), 4);
+    EXPECT_EQ(pdfPageTexts(dir.filePath(QStringLiteral("tudo.pdf"))), folhas({4, 3, 2, 1}));
+    // Told of every sheet, with the total, before it prints.
+    ASSERT_GE(progress.done.size(), 4);
+    EXPECT_EQ(progress.done.mid(progress.done.size() - 4), (QList<qint64>{0, 1, 2, 3}));
+    EXPECT_EQ(progress.lastTotal, 4);
+}
+
+TEST(PrintToFile, ACancelledJobLeavesTheOldFileAsItWas) {
+    NumberedPages r(6);
+    ReportGenerator generator(r.report);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("antigo.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("conteúdo anterior");
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    StoppingProgress progress;
+    progress.stopAt = 3;
+    EXPECT_THROW(printReport(generator, printer, 0, 0, &progress), Cancelled);
+    EXPECT_EQ(fileBytes(path), QByteArray("conteúdo anterior"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"antigo.pdf"});
+    EXPECT_EQ(printer.outputFileName(), path);
+    // The same printer prints again afterwards.
+    EXPECT_EQ(printReport(generator, printer, 5, 6), 2);
+    EXPECT_EQ(pdfPageTexts(path), folhas({5, 6}));
+}
+
+TEST(PdfExport, PagesWithProgressAndACancelThatKeepsTheOldFile) {
+    NumberedPages r(5);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
+    {
+        ReportGenerator generator(r.report);
+        StoppingProgress progress;
+        exportPdf(generator, path, &progress);
+        EXPECT_EQ(pdfPageTexts(path), folhas({1, 2, 3, 4, 5}));
+        EXPECT_EQ(progress.done.first(), 0);
+        EXPECT_EQ(progress.done.last(), 5);
+        EXPECT_EQ(progress.lastTotal, 5);
+    }
+    const QByteArray before = fileBytes(path);
+    {
+        ReportGenerator generator(r.report);
+        StoppingProgress progress;
+        progress.stopAt = 2;
+        EXPECT_THROW(exportPdf(generator, path, &progress), Cancelled);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"relatorio.pdf"});
+}

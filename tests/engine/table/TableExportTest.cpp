@@ -1,0 +1,280 @@
+#include "engine/core/ModuleError.h"
+#include "engine/core/Progress.h"
+#include "engine/report/RowTable.h"
+#include "engine/table/CellValue.h"
+#include "engine/table/CsvWriter.h"
+#include "engine/table/ExportReaders.h"
+#include "engine/table/ReportExport.h"
+#include "engine/table/XlsxWriter.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace desossa;
+using namespace desossa::table;
+using desossa::test::RowTable;
+using namespace desossa::test;
+
+namespace {
+
+struct Rows {
+    RowTable producao{
+        {"DATA", "PRODUTO", "DESCRICAO", "PESO", "PECAS"},
+        {{QDateTime(QDate(2026, 12, 15), QTime(0, 0)), 1001, "Picanha; maturada", 1234.5, 3},
+         {QDateTime(QDate(2026, 12, 14), QTime(0, 0)), 1002.0, "Acém \"especial\"\ncorte 2", -0.25,
+          1200},
+         {QVariant(QMetaType(QMetaType::QDateTime)), QVariant(), "=SOMA(A1)",
+          QVariant(QMetaType(QMetaType::Double)), QString("12")}}};
+    RowTable entradas{{"TIPO", "PESO"}, {{"Traseiro", 10.0}, {"Dianteiro", 20.125}}};
+
+    TableSheets sheets() const {
+        return {{"Produção",
+                 &producao,
+                 {{"DATA", "Data Produção", ColumnKind::Date, "dd/mm/yyyy"},
+                  {"PRODUTO", "Produto", ColumnKind::Number, "0"},
+                  {"DESCRICAO", "Descrição", ColumnKind::Text, {}},
+                  {"PESO", "Peso", ColumnKind::Number, "#,0.000;-#,0.000"},
+                  {"PECAS", "Peças", ColumnKind::Number, "#,0;-#,0"}}},
+                {"Entradas",
+                 &entradas,
+                 {{"TIPO", "Tipo", ColumnKind::Text, {}},
+                  {"PESO", "Peso", ColumnKind::Number, "#,0.000;-#,0.000"}}}};
+    }
+};
+
+// A source whose reading fails part-way, as a lost connection would.
+class FailingRows : public RowTable {
+public:
+    FailingRows() : RowTable({"N"}, {}) {
+        for (int i = 0; i < 10000; ++i) append({i});
+    }
+    QVariant value(int row, int field) const override {
+        if (row == 6000) throw ModuleError(QStringLiteral("leitura interrompida"));
+        return RowTable::value(row, field);
+    }
+};
+
+struct StopAt : Progress {
+    qint64 at;
+    explicit StopAt(qint64 stop) : at(stop) {}
+    bool advance(qint64 done, qint64) override { return done < at; }
+};
+
+QStringList filesIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+TEST(XlsxExport, CellsTypesFormatsHeaderAndFilters) {
+    Rows rows;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relatorio.xlsx");
+    exportXlsx(rows.sheets(), path);
+    const QJsonArray book = readWorkbook(path);
+    ASSERT_EQ(book.size(), 2);
+
+    const QJsonObject producao = book[0].toObject();
+    EXPECT_EQ(producao["name"].toString(), QStringLiteral("Produção"));
+    EXPECT_EQ(producao["freeze"].toString(), "A2");
+    EXPECT_EQ(producao["filter"].toString(), "A1:E4");
+    const QJsonArray cells = producao["rows"].toArray();
+    ASSERT_EQ(cells.size(), 4);
+    const auto cell = [&](int row, int column) { return cells[row].toArray()[column].toArray(); };
+    // Header: the captions, bold.
+    const QStringList captions{"Data Produção", "Produto", "Descrição", "Peso", "Peças"};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(cell(0, c)[0].toString(), captions[c]);
+        EXPECT_TRUE(cell(0, c)[3].toBool());
+    }
+    // Dates as dates, numbers as numbers, each with the report's format.
+    EXPECT_EQ(cell(1, 0)[0].toString(), "2026-12-15T00:00:00");
+    EXPECT_EQ(cell(1, 0)[1].toString(), "d");
+    EXPECT_EQ(cell(1, 0)[2].toString(), "dd/mm/yyyy");
+    EXPECT_EQ(cell(1, 1)[0].toDouble(), 1001);
+    EXPECT_EQ(cell(1, 1)[1].toString(), "n");
+    EXPECT_EQ(cell(1, 3)[0].toDouble(), 1234.5);
+    EXPECT_EQ(cell(1, 3)[2].toString(), "#,##0.000;-#,##0.000");
+    EXPECT_EQ(cell(2, 3)[0].toDouble(), -0.25);
+    EXPECT_EQ(cell(2, 4)[2].toString(), "#,##0;-#,##0");
+    EXPECT_FALSE(cell(1, 3)[3].toBool());
+    // Texts whole, accents, quotes and line breaks included; a formula-like text stays text.
+    EXPECT_EQ(cell(1, 2)[0].toString(), "Picanha; maturada");
+    EXPECT_EQ(cell(2, 2)[0].toString(), "Acém \"especial\"\ncorte 2");
+    EXPECT_EQ(cell(3, 2)[0].toString(), "=SOMA(A1)");
+    EXPECT_EQ(cell(3, 2)[1].toString(), "s");
+    // Nulls are empty cells; numeric text in a number column is a number.
+    EXPECT_TRUE(cell(3, 0)[0].isNull());
+    EXPECT_TRUE(cell(3, 3)[0].isNull());
+    EXPECT_EQ(cell(3, 4)[0].toDouble(), 12);
+    EXPECT_EQ(cell(3, 4)[1].toString(), "n");
+
+    const QJsonObject entradas = book[1].toObject();
+    EXPECT_EQ(entradas["name"].toString(), "Entradas");
+    EXPECT_EQ(entradas["filter"].toString(), "A1:B3");
+    EXPECT_EQ(entradas["rows"].toArray()[2].toArray()[1].toArray()[0].toDouble(), 20.125);
+}
+
+TEST(XlsxExport, AnEmptyTableStillHasItsHeader) {
+    RowTable empty({"A"}, {});
+    QTemporaryDir dir;
+    exportXlsx({{"Vazia", &empty, {{"A", "Coluna A", ColumnKind::Number, "#,0"}}}},
+               dir.filePath("vazia.xlsx"));
+    const QJsonArray book = readWorkbook(dir.filePath("vazia.xlsx"));
+    ASSERT_EQ(book.size(), 1);
+    const QJsonArray rows = book[0].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toArray()[0].toArray()[0].toString(), "Coluna A");
+}
+
+TEST(CsvExport, AsBrazilianSpreadsheetsReadIt) {
+    Rows rows;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relatorio.csv");
+    exportCsv(rows.sheets().front(), path);
+    const QByteArray bytes = exportedBytes(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QList<QStringList> csv = parseCsv(QString::fromUtf8(bytes.mid(3)));
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_EQ(csv[0], (QStringList{"Data Produção", "Produto", "Descrição", "Peso", "Peças"}));
+    EXPECT_EQ(csv[1], (QStringList{"15/12/2026", "1001", "Picanha; maturada", "1234,500", "3"}));
+    EXPECT_EQ(csv[2],
+              (QStringList{"14/12/2026", "1002", "Acém \"especial\"\ncorte 2", "-0,250", "1200"}));
+    EXPECT_EQ(csv[3], (QStringList{"", "", "'=SOMA(A1)", "", "12"}));
+    // The raw line shows the quoting a spreadsheet expects.
+    EXPECT_TRUE(bytes.contains("\"Acém \"\"especial\"\"\ncorte 2\""));
+}
+
+TEST(CsvExport, FieldQuoting) {
+    struct Case {
+        QString text;
+        bool isText;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"simples", true, "simples"},
+        {"a;b", true, "\"a;b\""},
+        {"diz \"oi\"", true, "\"diz \"\"oi\"\"\""},
+        {"linha\nnova", true, "\"linha\nnova\""},
+        {" espaço", true, "\" espaço\""},
+        {"=1+1", true, "'=1+1"},
+        {"+55", true, "'+55"},
+        {"@x", true, "'@x"},
+        {"-", true, "-"},
+        {"-5", true, "'-5"},
+        {"-5,000", false, "-5,000"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(csvField(c.text, c.isText), c.expected) << c.text.toStdString();
+}
+
+TEST(TableFormats, ReportFormatsInSpreadsheetNotation) {
+    const std::pair<QString, QString> toSpreadsheet[] = {
+        {"#,0;-#,0", "#,##0;-#,##0"},
+        {"#,0.000;-#,0.000", "#,##0.000;-#,##0.000"},
+        {"#,00.0", "#,##00.0"},
+        {"0", "0"},
+        {"dd/mm/yyyy", "dd/mm/yyyy"},
+        {"dd/mm/yyyy hh:nn", "dd/mm/yyyy hh:mm"},
+        {"#,0 'kg, líq.'", "#,##0 'kg, líq.'"},
+        {"", ""},
+    };
+    for (const auto& [report, spreadsheet] : toSpreadsheet)
+        EXPECT_EQ(spreadsheetFormat(report), spreadsheet) << report.toStdString();
+    const std::pair<QString, QString> ungrouped[] = {
+        {"#,0;-#,0", "#0;-#0"},
+        {"#,0.000;-#,0.000", "#0.000;-#0.000"},
+        {"0 'a,b'", "0 'a,b'"},
+    };
+    for (const auto& [report, plain] : ungrouped) EXPECT_EQ(ungroupedFormat(report), plain);
+}
+
+TEST(TableFormats, FormatByNameOrExtension) {
+    EXPECT_EQ(exportFormatOfPath("/tmp/r.XLSX"), ExportFormat::Xlsx);
+    EXPECT_EQ(exportFormatOfPath("r.csv"), ExportFormat::Csv);
+    EXPECT_EQ(exportFormatOfPath("r.pdf"), ExportFormat::Pdf);
+    EXPECT_EQ(exportFormatOfPath("r.txt"), std::nullopt);
+    EXPECT_EQ(exportFormatOfPath("sem-extensao"), std::nullopt);
+    EXPECT_EQ(exportFormatNamed("Pdf"), ExportFormat::Pdf);
+    EXPECT_EQ(exportFormatNamed("ods"), std::nullopt);
+}
+
+TEST(TableExportFailures, AnUnwritablePathIsAClearMessage) {
+    Rows rows;
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("arquivo"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        QString path;
+        QString says;
+    };
+    const Case cases[] = {{dir.filePath("falta/r"), "não existe"},
+                          {dir.path(), "é uma pasta"},
+                          {dir.filePath("arquivo/r"), "não é uma pasta"},
+                          {" ", "Informe o nome do arquivo"}};
+    for (const Case& c : cases) {
+        for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv}) {
+            SCOPED_TRACE(c.path.toStdString());
+            const QString path =
+                c.path.trimmed().isEmpty() ? c.path : c.path + u'.' + extensionOf(format);
+            try {
+                if (format == ExportFormat::Xlsx)
+                    exportXlsx(rows.sheets(), c.path == dir.path() ? c.path : path);
+                else
+                    exportCsv(rows.sheets().front(), c.path == dir.path() ? c.path : path);
+                ADD_FAILURE() << "no error";
+            } catch (const ModuleError& e) {
+                EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
+                if (!c.path.trimmed().isEmpty()) {
+                    EXPECT_TRUE(e.message().contains(c.path)) << e.message().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{"arquivo"});
+}
+
+TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
+    FailingRows failing;
+    RowTable many({"N", "T"}, {});
+    for (int i = 0; i < 10000; ++i) many.append({i, QString("linha %1").arg(i)});
+    const TableSheets failingSheets{{"Falha", &failing, {{"N", "N", ColumnKind::Number, "0"}}}};
+    const TableSheets manySheets{
+        {"Linhas", &many, {{"N", "N", ColumnKind::Number, "0"}, {"T", "T", ColumnKind::Text, {}}}}};
+    QTemporaryDir dir;
+    for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv}) {
+        SCOPED_TRACE(extensionOf(format).toStdString());
+        const QString name = QStringLiteral("antigo.") + extensionOf(format);
+        const QString path = dir.filePath(name);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("versão anterior");
+        }
+        const auto write = [&](const TableSheets& sheets, Progress* progress) {
+            if (format == ExportFormat::Xlsx)
+                exportXlsx(sheets, path, progress);
+            else
+                exportCsv(sheets.front(), path, progress);
+        };
+        StopAt stop(4096);
+        EXPECT_THROW(write(manySheets, &stop), Cancelled);
+        EXPECT_EQ(exportedBytes(path), QByteArray("versão anterior"));
+        EXPECT_THROW(write(failingSheets, nullptr), ModuleError);
+        EXPECT_EQ(exportedBytes(path), QByteArray("versão anterior"));
+        EXPECT_EQ(filesIn(dir), QStringList{name});
+        // Done whole, it replaces the old file.
+        write(manySheets, nullptr);
+        EXPECT_NE(exportedBytes(path), QByteArray("versão anterior"));
+        EXPECT_EQ(filesIn(dir), QStringList{name});
+        QFile::remove(path);
+    }
+}

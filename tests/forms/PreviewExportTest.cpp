@@ -1,0 +1,203 @@
+#include "forms/U_Preview7.h"
+
+#include "controls/NumEdit.h"
+#include "engine/core/ModuleError.h"
+#include "engine/table/ExportReaders.h"
+#include "engine/ui/ExportDialog.h"
+#include "engine/ui/OutputProgress.h"
+#include "engine/ui/ReportViewer.h"
+#include "engine/ui/ViewerReport.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace desossa;
+using namespace desossa::test;
+
+namespace {
+
+// Rows that take a while to read, so an export lasts long enough to be watched and cancelled.
+class SlowRows : public RowTable {
+public:
+    SlowRows() : RowTable({"N"}, {}) {
+        for (int i = 0; i < 20000; ++i) append({i});
+    }
+    QVariant value(int row, int field) const override {
+        QThread::usleep(200);
+        return RowTable::value(row, field);
+    }
+};
+
+struct PreviewExport : ::testing::Test {
+    void SetUp() override {
+        form.ppViewer1->setReport(&data.report);
+        form.Planilhas = {{QStringLiteral("Números"),
+                           &data.table,
+                           {{QStringLiteral("N"), QStringLiteral("Número"),
+                             table::ColumnKind::Number, QStringLiteral("#,0")}}}};
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Runs `action` once the modal file dialog is up; `filters` then holds its name filters.
+    void whenExportDialogOpens(std::function<void(QFileDialog&)> action) {
+        poll.disconnect();
+        QObject::connect(&poll, &QTimer::timeout, [this, action] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll.stop();
+            filters = dialog->nameFilters();
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("ExportDialog"));
+            action(*dialog);
+        });
+        poll.start(20);
+    }
+
+    QTimer poll;
+    QStringList filters;
+    ViewerReport data{100};
+    TCF_Preview7 form;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(PreviewExport, InTheToolBarAndTheMenuWithCtrlE) {
+    EXPECT_EQ(form.B_Exporta->text(), QStringLiteral("&Exportar…"));
+    EXPECT_EQ(form.ToolBar1->widgetForAction(form.ToolBar1->actions().at(2)), form.B_Exporta);
+    EXPECT_EQ(form.Exporta1->text(), QStringLiteral("Exportar…"));
+    EXPECT_EQ(form.Exporta1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.Exporta1));
+
+    // Ctrl+E in the page box opens the dialog with the three types; Esc there changes nothing.
+    whenExportDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    QTest::keyClick(form.NumEdit1, Qt::Key_E, Qt::ControlModifier);
+    QTRY_COMPARE(filters.size(), 3);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.pdf")));
+    EXPECT_TRUE(filters[1].contains(QStringLiteral("*.xlsx")));
+    EXPECT_TRUE(filters[2].contains(QStringLiteral("*.csv")));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(PreviewExport, TheChosenTypeDecidesTheFormatAndTheExtension) {
+    const QString typed = dir.filePath(QStringLiteral("saida"));
+    whenExportDialogOpens([&](QFileDialog& dialog) {
+        dialog.selectNameFilter(dialog.nameFilters()[1]);
+        dialog.selectFile(typed);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    const auto target = ui::askExportTarget(&form, true, QStringLiteral("relatorio"));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->format, table::ExportFormat::Xlsx);
+    EXPECT_EQ(target->path, typed + QStringLiteral(".xlsx"));
+
+    // A name typed with an offered extension decides the format whatever the type chosen.
+    whenExportDialogOpens([&](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(typed + QStringLiteral(".csv"));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    const auto named = ui::askExportTarget(&form, true, QStringLiteral("relatorio"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->format, table::ExportFormat::Csv);
+    EXPECT_EQ(named->path, typed + QStringLiteral(".csv"));
+
+    // Without tables only the pages are offered.
+    whenExportDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(ui::askExportTarget(&form, false, QStringLiteral("relatorio")));
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.pdf")));
+}
+
+TEST_F(PreviewExport, EachFormatReadBack) {
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    form.Exporta({pdf, table::ExportFormat::Pdf});
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_TRUE(pages[0].simplified().startsWith(QStringLiteral("1 2 3")));
+    EXPECT_TRUE(pages[3].simplified().endsWith(QStringLiteral("99 100")));
+    EXPECT_TRUE(form.L_Status->text().contains(pdf));
+
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    form.Exporta({xlsx, table::ExportFormat::Xlsx});
+    const QJsonArray book = readWorkbook(xlsx);
+    ASSERT_EQ(book.size(), 1);
+    EXPECT_EQ(book[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Números"));
+    const QJsonArray rows = book[0].toObject()[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 101);
+    EXPECT_EQ(rows[0].toArray()[0].toArray()[0].toString(), QStringLiteral("Número"));
+    EXPECT_EQ(rows[100].toArray()[0].toArray()[0].toDouble(), 100.0);
+    EXPECT_EQ(rows[100].toArray()[0].toArray()[2].toString(), QStringLiteral("#,##0"));
+
+    const QString csv = dir.filePath(QStringLiteral("r.csv"));
+    form.Exporta({csv, table::ExportFormat::Csv});
+    const QByteArray bytes = exportedBytes(csv);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> lines = parseCsv(QString::fromUtf8(bytes.mid(3)));
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines[0], QStringList{QStringLiteral("Número")});
+    EXPECT_EQ(lines[100], QStringList{QStringLiteral("100")});
+}
+
+TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
+    SlowRows slow;
+    form.Planilhas = {
+        {QStringLiteral("Lenta"),
+         &slow,
+         {{QStringLiteral("N"), QStringLiteral("N"), table::ColumnKind::Number, {}}}}};
+    const QString path = dir.filePath(QStringLiteral("antigo.xlsx"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+    }
+    int ticks = 0;
+    QString label;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("OutputProgress"));
+        // Cancelled only after the loop has turned a while under the export.
+        if (progress && progress->isVisible() && label.isEmpty() && ticks >= 10) {
+            label = progress->labelText();
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    timer.start(25);
+    EXPECT_THROW(form.Exporta({path, table::ExportFormat::Xlsx}), Cancelled);
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Exportando…"))) << label.toStdString();
+    // The event loop turned all along: the timer kept firing while the rows were written.
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(exportedBytes(path), QByteArray("anterior"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("antigo.xlsx")});
+}
+
+TEST(OutputProgressTexts, PrintingSaysWhichPageOfHowMany) {
+    const auto progress = ui::OutputProgress::forPrinting(nullptr);
+    EXPECT_TRUE(progress->advance(0, 0));
+    EXPECT_EQ(progress->dialog().labelText(), QStringLiteral("Preparando as páginas…"));
+    EXPECT_TRUE(progress->advance(2, 41));
+    QTest::qWait(60);
+    EXPECT_TRUE(progress->advance(2, 41));
+    EXPECT_EQ(progress->dialog().labelText(), QStringLiteral("Imprimindo página 3 de 41"));
+    progress->dialog().cancel();
+    EXPECT_FALSE(progress->advance(3, 41));
+}
