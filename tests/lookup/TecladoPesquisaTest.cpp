@@ -85,7 +85,8 @@ void teclasNaListaAberta(QDialog* dlg, QComboBox* lista) {
         lista->setFocus();
         lista->showPopup();
         ASSERT_TRUE(QTest::qWaitFor([&] { return lista->view()->isVisible(); }));
-        QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : lista->view();
+        // The open list has the keyboard (a grab that the offscreen platform cannot make).
+        QWidget* alvo = lista->view();
         if (c.tecla != Qt::Key_Escape) QTest::keyClick(alvo, Qt::Key_Down);
         QTest::keyClick(alvo, c.tecla);
         QTest::qWait(10);
