@@ -7,15 +7,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace desossa {
 
@@ -136,6 +140,20 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     for (QComboBox* lista : {ComboBox1, ComboBox2}) lista->view()->installEventFilter(this);
     // The column names are whole in the box, however long.
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void TelaPesquisa::ajustaListaColunas() {
+    // The layout shares the search bar by proportions; the column box never gets less than
+    // its longest name, its frame and its arrow.
+    const QFontMetrics metrica(ComboBox1->font());
+    int maior = 0;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        maior = std::max(maior, metrica.horizontalAdvance(ComboBox1->itemText(i)));
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(ComboBox1);
+    const QSize caixa = ComboBox1->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &opcao, QSize(maior, metrica.height()), ComboBox1);
+    ComboBox1->setMinimumWidth(caixa.width() + 4);
 }
 
 QComboBox* TelaPesquisa::listaAberta() const {

@@ -63,6 +63,8 @@ protected:
     // Enter in the search box searches; it never reaches the form's OK shortcut.
     bool eventFilter(QObject* watched, QEvent* event) override;
     OpcaoCaixa opcaoCaixa() const;
+    // The search column box as wide as its longest column name; after filling it.
+    void ajustaListaColunas();
     // The search bar's drop-down list that is open, if any.
     QComboBox* listaAberta() const;
     // The search itself, and the grid that Localizar1 hands the focus to.
