@@ -171,12 +171,14 @@ QFrame* TCF_Global_Form7::InsertToolBarDivider(const QString& name, int width) {
 }
 
 void TCF_Global_Form7::FitToolBarHeight(int height) {
-    const int current = ToolBar1->minimumHeight();
-    if (height <= current) return;
-    Panel_ToolBar->setFixedHeight(Panel_ToolBar->minimumHeight() + height - current);
+    if (height <= toolBarHeight_) return;
+    // The 5-pixel spacer, the tool bar and the 3-pixel rule, which no longer overlaps the
+    // buttons' bottom line as the designed 37 pixels made it.
+    Panel_ToolBar->setFixedHeight(5 + height + 3);
     ToolBar1->setFixedHeight(height);
     for (QWidget* item : {Template_Separator1, static_cast<QWidget*>(Panel_Separator_1)})
         item->setFixedHeight(height - 4);
+    toolBarHeight_ = height;
 }
 
 void TCF_Global_Form7::SetPopupMenu(QMenu* menu) {

@@ -113,6 +113,7 @@ private:
     QAction* panelSeparatorAction_;
     QMenu* popupMenu_ = nullptr;
     bool centred_ = false;
+    int toolBarHeight_ = 30;  // in pixels
     bool replacing_ = false;  // a replaced character is on its way to the control
 };
 

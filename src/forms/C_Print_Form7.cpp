@@ -103,7 +103,8 @@ QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString&
     const QFontMetrics metrics(captionFont);
     const QString shown = QString(caption).remove(u'&');
     const int width = std::max(65, metrics.horizontalAdvance(shown) + 8);
-    const int height = std::max(30, 12 + 3 + metrics.height() + metrics.underlinePos() + 3);
+    // The style keeps 4 pixels under the image and the border takes 1 above and below.
+    const int height = std::max(30, 12 + 4 + metrics.height() + 2 + 2);
     button->setFixedSize(width, height);
     FitToolBarHeight(height);
     QPalette palette = button->palette();

@@ -140,6 +140,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
                 --selecionado;
         }
         ComboBox1->setCurrentIndex(selecionado);
+        ajustaListaColunas();
         const int operador = DefaultOperator - 1;
         ComboBox2->setCurrentIndex(operador >= 0 && operador < ComboBox2->count() ? operador : -1);
         Tag = 1;

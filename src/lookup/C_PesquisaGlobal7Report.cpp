@@ -261,6 +261,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         ajustaLarguras();
 
         if (posSel >= 0) ComboBox1->removeItem(posSel);
+        ajustaListaColunas();
         const int campoPadrao = p.DefaultField.toInt() - 1;
         ComboBox1->setCurrentIndex(
             campoPadrao >= 0 && campoPadrao < ComboBox1->count() ? campoPadrao : -1);

@@ -7,14 +7,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace desossa {
 
@@ -130,18 +135,31 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     connect(Localizar1, &QAction::triggered, this, &TelaPesquisa::Localizar1Click);
     connect(Word_Search, &QLineEdit::textChanged, this, &TelaPesquisa::Word_SearchChange);
     Word_Search->installEventFilter(this);
-    for (QComboBox* lista : {ComboBox1, ComboBox2}) {
-        lista->installEventFilter(this);
-        lista->view()->installEventFilter(this);
-    }
+    // view() builds the list's pop-up, whose own filter closes it on Enter or Esc already at
+    // the shortcut stage; this filter, installed after it, sees the keys first.
+    for (QComboBox* lista : {ComboBox1, ComboBox2}) lista->view()->installEventFilter(this);
     // The column names are whole in the box, however long.
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
-bool TelaPesquisa::listaAberta(QObject* objeto) const {
-    for (const QComboBox* lista : {ComboBox1, ComboBox2})
-        if ((objeto == lista || objeto == lista->view()) && lista->view()->isVisible()) return true;
-    return false;
+void TelaPesquisa::ajustaListaColunas() {
+    // The layout shares the search bar by proportions; the column box never gets less than
+    // its longest name, its frame and its arrow.
+    const QFontMetrics metrica(ComboBox1->font());
+    int maior = 0;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        maior = std::max(maior, metrica.horizontalAdvance(ComboBox1->itemText(i)));
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(ComboBox1);
+    const QSize caixa = ComboBox1->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &opcao, QSize(maior, metrica.height()), ComboBox1);
+    ComboBox1->setMinimumWidth(caixa.width() + 4);
+}
+
+QComboBox* TelaPesquisa::listaAberta() const {
+    for (QComboBox* lista : {ComboBox1, ComboBox2})
+        if (lista->view()->isVisible()) return lista;
+    return nullptr;
 }
 
 TelaPesquisa::~TelaPesquisa() = default;
@@ -154,11 +172,25 @@ void TelaPesquisa::B_CancelaClick() {
     done(2);
 }
 
+// Enter and Esc in an open drop-down list choose or close the list only: the dialog's keys
+// would otherwise take them from the list and close the whole dialog.
 void TelaPesquisa::OK1Click() {
+    if (teclaDaLista_) return;
+    if (QComboBox* lista = listaAberta()) {
+        const QModelIndex escolhida = lista->view()->currentIndex();
+        lista->hidePopup();
+        if (escolhida.isValid()) lista->setCurrentIndex(escolhida.row());
+        return;
+    }
     B_OKClick();
 }
 
 void TelaPesquisa::Cancela1Click() {
+    if (teclaDaLista_) return;
+    if (QComboBox* lista = listaAberta()) {
+        lista->hidePopup();
+        return;
+    }
     B_CancelaClick();
 }
 
@@ -185,13 +217,15 @@ void TelaPesquisa::B_LocalizaClick() {
 }
 
 bool TelaPesquisa::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && listaAberta(watched)) {
-        // Enter and Esc in an open drop-down list choose or close the list only; they must not
-        // reach the dialog's OK and Cancela keys.
+    if (event->type() == QEvent::ShortcutOverride &&
+        (watched == ComboBox1->view() || watched == ComboBox2->view()) &&
+        static_cast<QWidget*>(watched)->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (teclaEnter(key) || key == Qt::Key_Escape) {
-            event->accept();
-            return true;
+            // The list takes this key; the dialog's OK and Cancela keys that follow it in the
+            // same key press must not act.
+            teclaDaLista_ = true;
+            QTimer::singleShot(0, this, [this] { teclaDaLista_ = false; });
         }
     }
     if (watched == Word_Search) {

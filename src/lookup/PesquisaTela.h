@@ -64,8 +64,10 @@ protected:
     // Enter in the search box searches; it never reaches the form's OK shortcut.
     bool eventFilter(QObject* watched, QEvent* event) override;
     OpcaoCaixa opcaoCaixa() const;
-    // Whether `objeto` is one of the search bar's drop-down lists (or its list) while it is open.
-    bool listaAberta(QObject* objeto) const;
+    // The search column box as wide as its longest column name; after filling it.
+    void ajustaListaColunas();
+    // The search bar's drop-down list that is open, if any.
+    QComboBox* listaAberta() const;
     // The search itself, and the grid that Localizar1 hands the focus to.
     virtual void localiza() = 0;
     virtual QWidget* grade() const = 0;
@@ -80,6 +82,7 @@ protected:
 
 private:
     QHash<QString, TipoColuna> tipos_;
+    bool teclaDaLista_ = false;  // the key being pressed belongs to an open drop-down list
 };
 
 // Enter or the keypad's Enter.

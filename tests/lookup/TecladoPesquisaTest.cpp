@@ -85,7 +85,8 @@ void teclasNaListaAberta(QDialog* dlg, QComboBox* lista) {
         lista->setFocus();
         lista->showPopup();
         ASSERT_TRUE(QTest::qWaitFor([&] { return lista->view()->isVisible(); }));
-        QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : lista->view();
+        // The open list has the keyboard (a grab that the offscreen platform cannot make).
+        QWidget* alvo = lista->view();
         if (c.tecla != Qt::Key_Escape) QTest::keyClick(alvo, Qt::Key_Down);
         QTest::keyClick(alvo, c.tecla);
         QTest::qWait(10);
@@ -99,12 +100,17 @@ TEST_F(PesquisaTecladoTest, EnterAndEscInAnOpenListActOnTheListOnly) {
     bool feito = false;
     test::duranteModal(&dlg, [&] {
         ativa();
+        // Every column name is whole in the column box.
+        const QFontMetrics fm(dlg.ComboBox1->font());
+        for (int i = 0; i < dlg.ComboBox1->count(); ++i)
+            EXPECT_GE(dlg.ComboBox1->width(), fm.horizontalAdvance(dlg.ComboBox1->itemText(i)) + 16)
+                << dlg.ComboBox1->itemText(i).toStdString();
         dlg.ComboBox1->setCurrentIndex(0);
         teclasNaListaAberta(&dlg, dlg.ComboBox1);
         feito = true;
     });
-    dlg.Open(QStringLiteral("select d.id_destino_abate, d.sigla, d.descricao, d.ativo from "
-                            "zenta_pec.destino_abate d"),
+    dlg.Open(QStringLiteral("select d.id_destino_abate \"Ordem de Produção do destino\", "
+                            "d.sigla, d.descricao, d.ativo from zenta_pec.destino_abate d"),
              1, 1, 1, pgWordSearch, QString());
     EXPECT_TRUE(feito);
 

@@ -44,7 +44,7 @@ TEST(ConnectionText, ReadsAnsiTextAndNull) {
     EXPECT_EQ(connectionTextFromAnsi(nullptr), QString());
     EXPECT_EQ(connectionTextFromAnsi("PASSWORD=a\xe7\xe3o"), QStringLiteral("PASSWORD=ação"));
     // Windows-1252, not Latin-1: its 0x80..0x9F are printable (euro, quotes, dashes).
-    EXPECT_EQ(connectionTextFromAnsi("PASSWORD=\x80\x93\x9c\x81"),
+    EXPECT_EQ(connectionTextFromAnsi("PASSWORD=\x80\x96\x9c\x81"),
               QStringLiteral("PASSWORD=€–œ\u0081"));
     const ConnectionParameters p = parseConnectionText(connectionTextFromAnsi(
         "SERVER NAME=s\r\nUSER NAME=u\r\nPASSWORD=p=q\r\nDEFAULT COMPANY= 12"));

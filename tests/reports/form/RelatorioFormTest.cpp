@@ -178,10 +178,11 @@ TEST_F(RelatorioFormTest, EveryCaptionIsWholeWithThePlatformsFonts) {
         const QFontMetrics fm(b->font());
         const QString texto = b->text().remove(u'&');
         EXPECT_GE(b->width(), fm.horizontalAdvance(texto) + 4) << texto.toStdString();
-        EXPECT_GE(b->height(), 12 + 3 + fm.height() + fm.underlinePos() + 2) << texto.toStdString();
+        EXPECT_GE(b->height(), 12 + 4 + fm.height() + 2) << texto.toStdString();
         EXPECT_LE(b->geometry().bottom(), form->ToolBar1->height()) << texto.toStdString();
     }
-    EXPECT_LE(form->ToolBar1->geometry().bottom(), form->Panel_ToolBar->height());
+    // The rule under the tool bar does not cover the buttons' bottom line.
+    EXPECT_LE(form->ToolBar1->geometry().bottom(), form->Bevel_Panel->geometry().top());
     // The strip above the tool bar is white, as the rest of the strip.
     const QImage faixa = form->Panel_TopToolBar->grab().toImage();
     EXPECT_EQ(QColor(faixa.pixel(faixa.width() / 2, 2)), QColor(Qt::white));

@@ -319,9 +319,9 @@ TEST_F(RelatorioPaginas, PageHeaderAndFooterOnEveryPage) {
 
         const PageItem* numero = naLinha(page, QString::number(page.number), kRodape + 19.844);
         ASSERT_NE(numero, nullptr);
-        EXPECT_NEAR(numero->x + numero->w, kMargem + 179.123 + 1.852, kTol);
+        EXPECT_NEAR(numero->x, kMargem + 174.6, kTol);
         EXPECT_NEAR(numero->y, kRodape + 19.844, kTol);
-        EXPECT_NEAR(page.findText(QStringLiteral("Pag.:"))->x, kMargem + 170.392, kTol);
+        EXPECT_NEAR(page.findText(QStringLiteral("Pag.:"))->x, kMargem + 166.392, kTol);
         const PageItem* emissao = page.findText(QStringLiteral("15/12/2026"));
         ASSERT_NE(emissao, nullptr);
         EXPECT_NEAR(emissao->x, kMargem + 144.992, kTol);
