@@ -19,7 +19,7 @@ fault() {
     local holder=""
     if [[ "$setup" == LOCK* ]]; then
         # Held by a session of its own until the fault is over.
-        psql -X -q -h "$SOCK" -p "$PORT" -U zenta_admin -d "$DB" \
+        PGAPPNAME=soak_holder psql -X -q -h "$SOCK" -p "$PORT" -U zenta_admin -d "$DB" \
             -c "BEGIN; $setup; SELECT pg_sleep(60);" >/dev/null 2>&1 &
         holder=$!
         sleep 0.5
@@ -38,7 +38,12 @@ fault() {
     admin "$DB" "SELECT $action($pid)" >/dev/null
     wait "$run"
     local status=$?
-    [ -n "$holder" ] && kill "$holder" 2>/dev/null
+    if [ -n "$holder" ]; then
+        # The lock goes with the holder's backend (a killed psql would leave it sleeping).
+        admin "$DB" "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
+                     WHERE application_name = 'soak_holder'" >/dev/null
+        wait "$holder" 2>/dev/null
+    fi
     [ -n "$undo" ] && admin "$DB" "$undo"
     cat "$WORK/report.pdf.log"
     [ "$status" -ne 0 ] || fail "$name: exit status 0"
