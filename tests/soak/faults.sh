@@ -70,4 +70,32 @@ fault "terminated during the entries query" \
     pg_terminate_backend "$terminated"
 fault "cancelled while waiting on a lock" "LOCK TABLE zenta_ven.ordem_venda IN ACCESS EXCLUSIVE MODE" \
     "$waiting" "" pg_cancel_backend "canceling statement due to user request"
-echo "all faults: clear error, previous PDF untouched, next run works"
+# The connection lost after the data step, while the logo is read: the report is still
+# written (the logo never stops it), without the logo and with a warning.
+echo "== terminated while the logo is read"
+admin "$DB" "CREATE OR REPLACE FUNCTION pkg_zenta.get_empresa() RETURNS numeric LANGUAGE plpgsql
+    STABLE AS \$\$ BEGIN
+        IF current_query() ILIKE '%logotipo%' THEN PERFORM pg_sleep(30); END IF;
+        RETURN coalesce(CAST(nullif(current_setting('zenta.empresa', true), '') AS numeric), 0);
+    END \$\$" || fail "logo: setup"
+batch "$WORK/report.pdf" &
+run=$!
+pid=""
+for _ in $(seq 1 300); do
+    pid="$(module_backend "AND state = 'active' AND query ILIKE '%logotipo%'")"
+    [ -n "$pid" ] && break
+    sleep 0.05
+done
+[ -n "$pid" ] || fail "logo: the run never read the logo"
+admin "$DB" "SELECT pg_terminate_backend($pid)" >/dev/null
+wait "$run"
+status=$?
+admin "$DB" "CREATE OR REPLACE FUNCTION pkg_zenta.get_empresa() RETURNS numeric LANGUAGE sql
+    STABLE PARALLEL SAFE AS \$\$
+    SELECT coalesce(CAST(nullif(current_setting('zenta.empresa', true), '') AS numeric), 0) \$\$"
+cat "$WORK/report.pdf.log"
+[ "$status" -eq 0 ] || fail "logo: the report was not written"
+grep -q "aviso: relatório sem o logotipo" "$WORK/report.pdf.log" || fail "logo: no warning"
+grep -q "^Wrote" "$WORK/report.pdf.log" || fail "logo: no report"
+
+echo "all faults: clear error, previous PDF untouched, next run works; a lost logo is a warning"
