@@ -22,13 +22,16 @@ const Tecla kTeclas[] = {
     {Qt::Key_Space, " "},    {Qt::Key_Return, "\r"}, {Qt::Key_Escape, ""}, {Qt::Key_Tab, "\t"},
 };
 
+// Made once and never destroyed: at exit Qt's own globals go first.
 QApplication* aplicacao() {
     static int argc = 1;
     static char nome[] = "fuzz";
     static char* argv[] = {nome, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return &app;
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return app;
 }
 
 }  // namespace

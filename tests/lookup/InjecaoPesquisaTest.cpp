@@ -115,7 +115,7 @@ TEST_F(InjecaoPesquisa, HostileColumnNamesStayIdentifiers) {
                           QStringLiteral("Contendo"), QStringLiteral("bov")),
                   QStringList({"BOV"}));
         EXPECT_EQ(procura(sql, QStringLiteral("x\\\" \"; DROP TABLE zenta_pec.destino_abate; --"),
-                          OpcaoCaixa::Identico, QStringLiteral("Iniciado"), QStringLiteral("Sui")),
+                          OpcaoCaixa::Identico, QStringLiteral("Iniciado"), QStringLiteral("Su")),
                   QStringList({"SUI"}));
     }
     EXPECT_EQ(ask(QStringLiteral("SELECT count(*) FROM zenta_pec.destino_abate")),

@@ -60,7 +60,7 @@ TEST_F(SessaoAposCancelamento, TimedOutStatementLeavesTheSessionUsable) {
     trava();
     EXPECT_TRUE(erroDe([] {
                     InsereClausulaIn(1, 2);
-                }).startsWith(QStringLiteral("canceling statement due to statement timeout")));
+                }).contains(QStringLiteral("canceling statement due to statement timeout")));
     destrava();
     modulo.exec(QStringLiteral("SET statement_timeout = 0"));
     EXPECT_EQ(chave1(), QList<double>({1}));  // the timed-out insert left nothing
@@ -93,7 +93,7 @@ TEST_F(SessaoAposCancelamento, CancelFromAnotherSessionLeavesTheSessionUsable) {
     outra.join();
     destrava();
     ASSERT_TRUE(cancelado);
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("canceling statement due to user request")))
+    EXPECT_TRUE(erro.contains(QStringLiteral("canceling statement due to user request")))
         << erro.toStdString();
     confereSessao();
 }

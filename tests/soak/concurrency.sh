@@ -26,6 +26,9 @@ for i in "${!filters[@]}"; do
     report_text "$WORK/alone$i.pdf" >"$WORK/alone$i.txt"
 done
 
+distinct="$(cat "$WORK"/alone*.txt | wc -c) $(md5sum "$WORK"/alone*.txt | cut -d' ' -f1 | sort -u | wc -l)"
+[ "${distinct#* }" -ge 4 ] || fail "the filters give too few different reports to tell runs apart"
+
 start=$SECONDS
 for round in $(seq 1 "$rounds"); do
     pids=()

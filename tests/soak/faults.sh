@@ -19,7 +19,7 @@ fault() {
     local holder=""
     if [[ "$setup" == LOCK* ]]; then
         # Held by a session of its own until the fault is over.
-        psql -X -q -h "$SOCK" -p "$PORT" -U zenta_admin -d "$DB" \
+        PGAPPNAME=soak_holder psql -X -q -h "$SOCK" -p "$PORT" -U zenta_admin -d "$DB" \
             -c "BEGIN; $setup; SELECT pg_sleep(60);" >/dev/null 2>&1 &
         holder=$!
         sleep 0.5
@@ -38,7 +38,12 @@ fault() {
     admin "$DB" "SELECT $action($pid)" >/dev/null
     wait "$run"
     local status=$?
-    [ -n "$holder" ] && kill "$holder" 2>/dev/null
+    if [ -n "$holder" ]; then
+        # The lock goes with the holder's backend (a killed psql would leave it sleeping).
+        admin "$DB" "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
+                     WHERE application_name = 'soak_holder'" >/dev/null
+        wait "$holder" 2>/dev/null
+    fi
     [ -n "$undo" ] && admin "$DB" "$undo"
     cat "$WORK/report.pdf.log"
     [ "$status" -ne 0 ] || fail "$name: exit status 0"
@@ -65,4 +70,32 @@ fault "terminated during the entries query" \
     pg_terminate_backend "$terminated"
 fault "cancelled while waiting on a lock" "LOCK TABLE zenta_ven.ordem_venda IN ACCESS EXCLUSIVE MODE" \
     "$waiting" "" pg_cancel_backend "canceling statement due to user request"
-echo "all faults: clear error, previous PDF untouched, next run works"
+# The connection lost after the data step, while the logo is read: the report is still
+# written (the logo never stops it), without the logo and with a warning.
+echo "== terminated while the logo is read"
+admin "$DB" "CREATE OR REPLACE FUNCTION pkg_zenta.get_empresa() RETURNS numeric LANGUAGE plpgsql
+    STABLE AS \$\$ BEGIN
+        IF current_query() ILIKE '%logotipo%' THEN PERFORM pg_sleep(30); END IF;
+        RETURN coalesce(CAST(nullif(current_setting('zenta.empresa', true), '') AS numeric), 0);
+    END \$\$" || fail "logo: setup"
+batch "$WORK/report.pdf" &
+run=$!
+pid=""
+for _ in $(seq 1 300); do
+    pid="$(module_backend "AND state = 'active' AND query ILIKE '%logotipo%'")"
+    [ -n "$pid" ] && break
+    sleep 0.05
+done
+[ -n "$pid" ] || fail "logo: the run never read the logo"
+admin "$DB" "SELECT pg_terminate_backend($pid)" >/dev/null
+wait "$run"
+status=$?
+admin "$DB" "CREATE OR REPLACE FUNCTION pkg_zenta.get_empresa() RETURNS numeric LANGUAGE sql
+    STABLE PARALLEL SAFE AS \$\$
+    SELECT coalesce(CAST(nullif(current_setting('zenta.empresa', true), '') AS numeric), 0) \$\$"
+cat "$WORK/report.pdf.log"
+[ "$status" -eq 0 ] || fail "logo: the report was not written"
+grep -q "aviso: relatório sem o logotipo" "$WORK/report.pdf.log" || fail "logo: no warning"
+grep -q "^Wrote" "$WORK/report.pdf.log" || fail "logo: no report"
+
+echo "all faults: clear error, previous PDF untouched, next run works; a lost logo is a warning"
