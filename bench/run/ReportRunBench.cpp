@@ -68,14 +68,20 @@ struct Relogio {
     QTimer timer;
     QElapsedTimer desde;
     qint64 maior = 0;
+    qint64 dadosMaior = -1;  // the longest stall of the data step
     Relogio() {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (desde.isValid()) maior = std::max(maior, desde.restart());
+            if (!desde.isValid()) return;
+            const qint64 intervalo = desde.restart();
+            // The first turn inside the preview: what came before was the data step.
+            if (CF_Preview7 && dadosMaior < 0) dadosMaior = maior;
+            maior = std::max(maior, intervalo);
         });
     }
     void arma() {
         maior = 0;
+        dadosMaior = -1;
         desde.start();
         timer.start();
     }
@@ -102,7 +108,7 @@ public:
 };
 
 void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
-    QList<double> pagina1, paradas;
+    QList<double> pagina1, paradas, paradasDados;
     int paginas = 0;
     Relogio relogio;
     PrimeiraPintura pintura;
@@ -112,21 +118,25 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
         pintura.aoPintar = [&] {
             pagina1 << double(t.elapsed());
             paradas << double(relogio.desarma());
+            paradasDados << double(relogio.dadosMaior);
             paginas = CF_Preview7->ppViewer1->pageCount();
             QTimer::singleShot(0, CF_Preview7, &QWidget::close);
         };
         relogio.arma();
         t.start();
         form.B_Visualiza->click();
-        std::printf("run %d: page 1 painted %.0f ms, %d pages, longest stall %.0f ms\n", r + 1,
-                    pagina1.value(r), paginas, paradas.value(r));
+        std::printf(
+            "run %d: page 1 painted %.0f ms, %d pages, longest stall %.0f ms, of the data "
+            "step %.0f ms\n",
+            r + 1, pagina1.value(r), paginas, paradas.value(r), paradasDados.value(r));
         std::fflush(stdout);
     }
     std::printf(
         "window: page 1 painted median %.0f ms (%s); pages %d; longest stall median %.0f "
-        "ms (%s); peak RSS %.0f MB\n",
+        "ms (%s), of the data step %.0f ms (%s); peak RSS %.0f MB\n",
         mediana(pagina1), qPrintable(lista(pagina1)), paginas, mediana(paradas),
-        qPrintable(lista(paradas)), picoMb());
+        qPrintable(lista(paradas)), mediana(paradasDados), qPrintable(lista(paradasDados)),
+        picoMb());
 }
 
 void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
