@@ -259,6 +259,11 @@ void PgResultColumns::append(const PGresult* result) {
     const int rows = PQntuples(result);
     const int count = int(meta_.size());
     for (int r = 0; r < rows; ++r) {
+        // The row count is unknown until the end: grow in steps rather than doubling, so a
+        // large result does not hold up to twice its columns before they are squeezed.
+        constexpr int kStep = 65536;
+        if (rows_ % kStep == 0)
+            for (auto& column : columns_) column.reserve(rows_ + kStep);
         for (int i = 0; i < count; ++i) {
             Column& c = meta_[i];
             const bool null = PQgetisnull(result, r, i);

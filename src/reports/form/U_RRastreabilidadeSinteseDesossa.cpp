@@ -237,9 +237,9 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
         filtrosDosMemos_ << filtro;
     }
 
-    // Over the lower part of the client area, where no control lives.
+    // Over the strip under the destination memo, where no control lives.
     pnlAndamento = new PainelAndamento(this);
-    pnlAndamento->setGeometry(8, height() - 50, width() - 16, 42);
+    pnlAndamento->setGeometry(8, height() - 40, width() - 16, 38);
     pnlAndamento->hide();
     connect(pnlAndamento->btnCancelar, &QPushButton::clicked, this, [this] { CancelaExecucao(); });
     escCancela_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -57,6 +57,8 @@ protected:
 
     bool moduloEsperaTrava() {
         QSqlQuery q(banco.admin());
+        // Inside the lock's transaction the statistics would stay as first read.
+        expectOk(q.exec(QStringLiteral("select pg_stat_clear_snapshot()")), q);
         expectOk(q.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = "
                                        "current_database() and wait_event_type = 'Lock'")),
                  q);

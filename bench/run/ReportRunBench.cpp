@@ -1,0 +1,278 @@
+// report_run_bench: the report window's run on the month of the demo data, as a user meets it.
+//   --mode window  "Visualiza" to the preview's first paint (page 1 on screen) and the page
+//                  count known then; the longest stall of the event loop meanwhile; peak memory.
+//   --mode cancel  cancel pressed during the production and the entries statements: time until
+//                  the run has stopped.
+//   --mode read    the two report statements read through Qt's driver and through the libpq
+//                  reader, alternately (keys written once): the data step's reading part.
+// Usage: report_run_bench --cluster DIR --mode M [--runs N]. Medians over the runs.
+#include "data/SqlCatalogue.h"
+#include "data/U_Global_Library.h"
+#include "engine/data/MemDataSet.h"
+#include "engine/sql/DbQuery.h"
+#include "engine/sql/PgResultStream.h"
+#include "engine/ui/ReportViewer.h"
+#include "forms/U_Preview7.h"
+#include "module/ConnectionText.h"
+#include "reports/form/PainelAndamento.h"
+#include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+
+using namespace desossa;
+
+namespace {
+
+QVariant umValor(const QString& sql) {
+    DbQuery q(Global_Library->DBXConnection);
+    q.setSql(sql);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+double mediana(QList<double> v) {
+    if (v.isEmpty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QString lista(const QList<double>& v) {
+    QStringList t;
+    for (double x : v) t << QString::number(x, 'f', 0);
+    return t.join(u' ');
+}
+
+// Peak resident set, in MB.
+double picoMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    return 0;
+}
+
+// Records the longest gap between turns of the event loop while armed (ms).
+struct Relogio {
+    QTimer timer;
+    QElapsedTimer desde;
+    qint64 maior = 0;
+    qint64 dadosMaior = -1;  // the longest stall of the data step
+    Relogio() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (!desde.isValid()) return;
+            const qint64 intervalo = desde.restart();
+            // The first turn inside the preview: what came before was the data step.
+            if (CF_Preview7 && dadosMaior < 0) dadosMaior = maior;
+            maior = std::max(maior, intervalo);
+        });
+    }
+    void arma() {
+        maior = 0;
+        dadosMaior = -1;
+        desde.start();
+        timer.start();
+    }
+    qint64 desarma() {
+        timer.stop();
+        desde.invalidate();
+        return maior;
+    }
+};
+
+// The first paint of the preview's viewer.
+class PrimeiraPintura : public QObject {
+public:
+    std::function<void()> aoPintar;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && CF_Preview7 && o == CF_Preview7->ppViewer1->viewport() &&
+            aoPintar) {
+            auto f = std::move(aoPintar);
+            aoPintar = {};
+            f();
+        }
+        return false;
+    }
+};
+
+void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
+    QList<double> pagina1, paradas, paradasDados;
+    int paginas = 0;
+    Relogio relogio;
+    PrimeiraPintura pintura;
+    qApp->installEventFilter(&pintura);
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        pintura.aoPintar = [&] {
+            pagina1 << double(t.elapsed());
+            paradas << double(relogio.desarma());
+            paradasDados << double(relogio.dadosMaior);
+            paginas = CF_Preview7->ppViewer1->pageCount();
+            QTimer::singleShot(0, CF_Preview7, &QWidget::close);
+        };
+        relogio.arma();
+        t.start();
+        form.B_Visualiza->click();
+        std::printf(
+            "run %d: page 1 painted %.0f ms, %d pages, longest stall %.0f ms, of the data "
+            "step %.0f ms\n",
+            r + 1, pagina1.value(r), paginas, paradas.value(r), paradasDados.value(r));
+        std::fflush(stdout);
+    }
+    std::printf(
+        "window: page 1 painted median %.0f ms (%s); pages %d; longest stall median %.0f "
+        "ms (%s), of the data step %.0f ms (%s); peak RSS %.0f MB\n",
+        mediana(pagina1), qPrintable(lista(pagina1)), paginas, mediana(paradas),
+        qPrintable(lista(paradas)), mediana(paradasDados), qPrintable(lista(paradasDados)),
+        picoMb());
+}
+
+void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
+    for (const QString& fase :
+         {QStringLiteral("Pesquisando a produção…"), QStringLiteral("Pesquisando as entradas…")}) {
+        QList<double> atrasos;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer naFase, cancelado;
+            QTimer vigia;
+            vigia.setInterval(10);
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    atrasos << double(cancelado.elapsed());
+                    box->accept();
+                    return;
+                }
+                if (cancelado.isValid() || form.pnlAndamento->lblFase->text() != fase) return;
+                if (!naFase.isValid()) naFase.start();
+                // A second into the statement, while the server works on it.
+                if (naFase.elapsed() < 1000) return;
+                cancelado.start();
+                form.pnlAndamento->btnCancelar->click();
+            });
+            vigia.start();
+            form.B_Visualiza->click();
+            if (CF_Preview7) CF_Preview7->close();
+        }
+        std::printf("cancel during \"%s\": honoured after median %.0f ms (%s)\n", qPrintable(fase),
+                    mediana(atrasos), qPrintable(lista(atrasos)));
+    }
+}
+
+// The two statements, bound as the run binds them.
+DbQuery* preparaConsulta(DbQuery& q, const char* nome, const FiltroRastreabilidade& f,
+                         const RelatorioDados& d) {
+    q.setSql(sqlText(nome, SqlDialect::PostgreSql));
+    q.bind(QStringLiteral("DATA_INICIAL"), f.dataInicio);
+    q.bind(QStringLiteral("DATA_FINAL"), f.dataFim);
+    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(f.idLinhaProducao));
+    q.bind(QStringLiteral("filtrar_data_producao"), int(d.filtrarDataProducao));
+    q.bind(QStringLiteral("data_abate_inicial"), f.dataAbateInicio);
+    q.bind(QStringLiteral("data_abate_final"), f.dataAbateFim);
+    q.bind(QStringLiteral("filtrar_tipo_peca"), int(d.filtrarTipoPeca));
+    q.bind(QStringLiteral("filtrar_destino"), int(d.filtrarDestino));
+    q.bind(QStringLiteral("filtrar_data_abate"), int(d.filtrarDataAbate));
+    return &q;
+}
+
+void modoLeitura(const FiltroRastreabilidade& filtro, int runs) {
+    RelatorioDados dados;
+    QElapsedTimer t;
+    t.start();
+    dados.executa(filtro);  // keys, and a warm-up
+    std::printf("data step with the libpq reader (warm-up): %.0f ms\n", double(t.elapsed()));
+    DbConnection& db = Global_Library->DBXConnection;
+    QList<double> viaQt, viaLibpq;
+    for (int r = 0; r < runs; ++r) {
+        for (int lado = 0; lado < 2; ++lado) {
+            const bool qt = (lado + r) % 2 == 0;
+            double ms = 0;
+            for (const char* nome : {"Q_Relatorio", "Q_RelEntradas"}) {
+                MemDataSet ds;
+                DbQuery q(db);
+                preparaConsulta(q, nome, filtro, dados);
+                t.restart();
+                if (qt) {
+                    ds.open(q);
+                } else {
+                    PgResultStream s(db);
+                    s.run(q.boundText());
+                    const QStringList campos = s.fieldNames();
+                    const int n = int(s.rowCount());
+                    ds.setColumns(campos, s.takeColumns(), n);
+                }
+                ms += double(t.elapsed());
+            }
+            (qt ? viaQt : viaLibpq) << ms;
+            std::printf("run %d %s: %.0f ms\n", r + 1, qt ? "Qt driver" : "libpq reader", ms);
+            std::fflush(stdout);
+        }
+    }
+    std::printf(
+        "both statements read: Qt driver median %.0f ms (%s); libpq reader median %.0f "
+        "ms (%s)\n",
+        mediana(viaQt), qPrintable(lista(viaQt)), mediana(viaLibpq), qPrintable(lista(viaLibpq)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString cluster, modo = QStringLiteral("window");
+    int runs = 5;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--cluster")
+            cluster = args[++i];
+        else if (args[i] == u"--mode")
+            modo = args[++i];
+        else if (args[i] == u"--runs")
+            runs = args[++i].toInt();
+    }
+    if (cluster.isEmpty()) {
+        std::fprintf(stderr,
+                     "usage: report_run_bench --cluster DIR --mode window|cancel|read "
+                     "[--runs N]\n");
+        return 1;
+    }
+    qputenv("DESOSSA_CONFIG", QDir(cluster).filePath(QStringLiteral("desossa.conf")).toUtf8());
+    TGlobal_Library library;
+    Global_Library = &library;
+    QFile conexao(QDir(cluster).filePath(QStringLiteral("connection.txt")));
+    if (!conexao.open(QIODevice::ReadOnly)) return 1;
+    applyConnectionText(library.DBXConnection, QString::fromLatin1(conexao.readAll()));
+    library.DBXConnection.open();
+
+    const QDate dia =
+        umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
+    if (modo == u"read") {
+        FiltroRastreabilidade f;
+        f.dataInicio = dia.addDays(-29);
+        f.dataFim = dia;
+        f.dataAbateInicio = f.dataAbateFim = dia.addDays(-1);
+        modoLeitura(f, runs);
+        return 0;
+    }
+    TF_RRastreabilidadeSinteseDesossa form;
+    form.show();
+    form.dtDataInicio->setDate(dia.addDays(-29));
+    form.dtDataFim->setDate(dia);
+    if (modo == u"cancel")
+        modoCancela(form, runs);
+    else
+        modoJanela(form, runs);
+    Global_Library = nullptr;
+    return 0;
+}
