@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace desossa;
@@ -22,23 +23,40 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Runs the event loop until `done`, noting the longest time between two turns of it, in ms.
+// CPU time of this thread, in ms: what the viewer itself costs, whatever else the shared
+// machine runs.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Stall {
+    double wallMs = 0;  // longest time between two turns of the event loop
+    double cpuMs = 0;   // longest CPU time of this thread between two turns
+};
+
+// Runs the event loop until `done`, noting its longest stalls.
 template <typename Done>
-double loopUntil(Done done) {
+Stall loopUntil(Done done) {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
-    qint64 longest = 0;
+    double lastCpu = cpuMs();
+    Stall longest;
     QTimer tick;
     tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
+        const double nowCpu = cpuMs();
+        longest.wallMs = std::max(longest.wallMs, (now - last) / 1e6);
+        longest.cpuMs = std::max(longest.cpuMs, nowCpu - lastCpu);
         last = now;
+        lastCpu = nowCpu;
     });
     tick.start();
     while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return longest / 1e6;
+    return longest;
 }
 
 struct Query {
@@ -69,59 +87,71 @@ int main(int argc, char** argv) {
     viewer.setReport(&definition);
     viewer.show();
 
-    std::vector<double> firstPage, allPages, allAtOnce, stall;
+    std::vector<double> firstPage, firstPageCpu, allPages, allPagesCpu, allAtOnce, stall, stallCpu;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = cpuMs();
         viewer.generate();
         firstPage.push_back(clock.nsecsElapsed() / 1e6);
-        stall.push_back(loopUntil([&] { return !viewer.isGenerating(); }));
+        firstPageCpu.push_back(cpuMs() - cpu);
+        const Stall longest = loopUntil([&] { return !viewer.isGenerating(); });
+        stall.push_back(longest.wallMs);
+        stallCpu.push_back(longest.cpuMs);
         allPages.push_back(clock.nsecsElapsed() / 1e6);
+        allPagesCpu.push_back(cpuMs() - cpu);
         pages = viewer.pageCount();
-        clock.restart();
+        cpu = cpuMs();
         report::ReportGenerator whole(definition);
         whole.generateAll();
-        allAtOnce.push_back(clock.nsecsElapsed() / 1e6);
+        allAtOnce.push_back(cpuMs() - cpu);
     }
     long characters = 0;
     for (const report::Page& page : viewer.generator()->pages()) characters += page.texts.size();
 
-    std::printf("| Measure (%d pages, %ld characters of text, median of %d) | Result |\n", pages,
+    std::printf("| Measure (%d pages, %ld characters of text, median of %d) | Wall | CPU |\n", pages,
                 characters, runs);
-    std::printf("|---|---|\n");
-    std::printf("| Page 1 shown (generate() returns) | %.2f ms |\n", median(firstPage));
-    std::printf("| Final page count, pages made between events | %.0f ms |\n", median(allPages));
-    std::printf("| The same pages made at once (before) | %.0f ms |\n", median(allAtOnce));
-    std::printf("| Longest stall of the event loop while pages are made | %.1f ms |\n",
-                median(stall));
+    std::printf("|---|---|---|\n");
+    std::printf("| Page 1 shown (generate() returns) | %.1f ms | %.1f ms |\n", median(firstPage),
+                median(firstPageCpu));
+    std::printf("| Final page count, pages made between events (painting included) | %.0f ms | "
+                "%.0f ms |\n",
+                median(allPages), median(allPagesCpu));
+    std::printf("| The same pages made at once, as before | | %.0f ms |\n", median(allAtOnce));
+    std::printf("| Longest stall of the event loop while pages are made | %.1f ms | %.1f ms |\n",
+                median(stall), median(stallCpu));
 
     ui::PageTextSearch search(&viewer);
     const Query queries[] = {{"produto 1000 peca", "a product, accents ignored"},
                              {"2402000999", "a traceability code of the last page"},
                              {"uniao", "no match: every page read"}};
     for (const Query& query : queries) {
-        std::vector<double> whole, sliced, longest;
+        std::vector<double> whole, wholeCpu, sliced, longest, longestCpu;
         int found = 0;
         for (int run = 0; run < runs; ++run) {
             viewer.firstPage();
             QElapsedTimer clock;
             clock.start();
+            const double cpu = cpuMs();
             search.setQuery(QString::fromUtf8(query.text));
             search.runToEnd();
             whole.push_back(clock.nsecsElapsed() / 1e6);
+            wholeCpu.push_back(cpuMs() - cpu);
             found = search.count();
             search.clear();
             clock.restart();
             search.setQuery(QString::fromUtf8(query.text));
-            longest.push_back(loopUntil([&] { return search.isComplete(); }));
+            const Stall stalled = loopUntil([&] { return search.isComplete(); });
+            longest.push_back(stalled.wallMs);
+            longestCpu.push_back(stalled.cpuMs);
             sliced.push_back(clock.nsecsElapsed() / 1e6);
             search.clear();
         }
-        std::printf(
-            "| Find \"%s\" (%s): %d matches | %.0f ms in one go; %.0f ms between "
-            "events, longest stall %.1f ms |\n",
-            query.text, query.about, found, median(whole), median(sliced), median(longest));
+        std::printf("| Find \"%s\" (%s), %d matches: in one go / between events (longest stall) "
+                    "| %.0f / %.0f ms (%.1f ms) | %.0f ms (%.1f ms) |\n",
+                    query.text, query.about, found, median(whole), median(sliced),
+                    median(longest), median(wholeCpu), median(longestCpu));
     }
     return 0;
 }

@@ -122,9 +122,12 @@ void ReportViewer::generateSlice() {
 void ReportViewer::pagesAdded() {
     const int count = generator_->generatedPageCount();
     if (count == pageCount_) return;
+    const int firstNew = pageCount_ + 1;
     pageCount_ = count;
     updateScrollBars();
-    viewport()->update();
+    // Repainted only when a new page comes into view (a short report, a small zoom).
+    if (pageTop(firstNew) < verticalScrollBar()->value() + viewport()->height())
+        viewport()->update();
     if (awaitedPage_ > 0 && awaitedPage_ <= pageCount_) showPage(awaitedPage_, true);
     emit pagesGenerated(pageCount_);
     updateStatus();
