@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace desossa {
 
@@ -168,6 +169,10 @@ void TCF_Preview7::BuildToolBar() {
     B_Exporta = command(QStringLiteral("B_Exporta"), QStyle::SP_DialogSaveButton,
                         QStringLiteral("&Exportar…"),
                         QStringLiteral("Exportar o relatório (PDF, XLSX, CSV)"));
+    // Not of the original tool bar: as wide as its caption needs.
+    B_Exporta->setFixedWidth(
+        std::max(commandSize.width(),
+                 B_Exporta->fontMetrics().horizontalAdvance(QStringLiteral("Exportar…")) + 16));
     ToolButton7 = ToolBar1->addSeparator();
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
 

@@ -9,6 +9,7 @@
 
 #include <xlsxwriter.h>
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 
 namespace desossa::table {
@@ -46,10 +47,14 @@ public:
     Workbook& operator=(const Workbook&) = delete;
 
     lxw_format* bold() const { return bold_; }
+    // One format per pattern: the library hashes a duplicate format again at every cell.
     lxw_format* numberFormat(const QString& pattern) {
         if (pattern.isEmpty()) return nullptr;
-        lxw_format* format = workbook_add_format(book_);
-        format_set_num_format(format, pattern.toUtf8().constData());
+        lxw_format*& format = formats_[pattern];
+        if (!format) {
+            format = workbook_add_format(book_);
+            format_set_num_format(format, pattern.toUtf8().constData());
+        }
         return format;
     }
     lxw_worksheet* addSheet(const QString& name) {
@@ -69,6 +74,7 @@ private:
     QString path_;
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
+    QHash<QString, lxw_format*> formats_;
 };
 
 void check(lxw_error error) {

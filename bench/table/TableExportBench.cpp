@@ -1,0 +1,224 @@
+// Times the row exports (XLSX in the library's constant-memory mode, and CSV) of a month of the
+// report at demo scale: the data step runs once against a private cluster's demo data, then each
+// export is written --runs times; time and peak memory growth per run, medians printed.
+//
+//   table_export_bench --cluster DIR [--runs N] [--days N] [--out DIR]
+//   table_export_bench --synthetic ROWS [--runs N] [--out DIR]    (no database)
+
+#include "data/U_Global_Library.h"
+#include "engine/data/DataSource.h"
+#include "engine/sql/DbQuery.h"
+#include "engine/table/CsvWriter.h"
+#include "engine/table/XlsxWriter.h"
+#include "module/ConnectionText.h"
+#include "reports/RelatorioDados.h"
+#include "reports/RelatorioPlanilhas.h"
+
+#include <time.h>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace desossa;
+
+namespace {
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+qint64 status(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key)) + 1).trimmed().split(' ')[0].toLongLong() *
+                   1024;
+    }
+    return 0;
+}
+
+// Starts a new peak: the kernel resets VmHWM to the current resident set.
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// Rows shaped like the report's two pipelines, for runs without a database.
+class SyntheticRows : public DataSource {
+public:
+    SyntheticRows(QStringList fields, int rows) : fields_(std::move(fields)), rows_(rows) {}
+    int rowCount() const override { return rows_; }
+    int fieldCount() const override { return int(fields_.size()); }
+    QString fieldName(int field) const override { return fields_.value(field); }
+    int fieldIndex(const QString& name) const override {
+        return int(fields_.indexOf(name.toUpper()));
+    }
+    QVariant value(int row, int field) const override {
+        static const QString texts[] = {
+            QStringLiteral("Rastreabilidade - Síntese de Desossa (Produção)"),
+            QStringLiteral("Picanha"),
+            QStringLiteral("001-04507-26348-0"),
+            QStringLiteral("Resfriado"),
+            QStringLiteral("Arábia Saudita (Halal)"),
+            QStringLiteral("Serviço de Inspeção Federal - SIF 4507 - Promissão/SP")};
+        const QString& name = fields_[field];
+        // Made once, as the data sets share equal dates (local-time conversion is costly).
+        static const QList<QVariant> dates = [] {
+            QList<QVariant> out;
+            for (int day = 1; day <= 15; ++day) out << QDateTime(QDate(2026, 12, day), QTime(0, 0));
+            return out;
+        }();
+        if (name.startsWith(u"DATA")) return dates[row % 15];
+        if (name == u"PESO") return 10.0 + (row % 997) * 0.013;
+        if (name == u"QUANTIDADE" || name == u"VOLUME" || name == u"TOTAL") return double(row % 40);
+        if (name == u"OP" || name == u"CODIGO_PRODUTO") return double(100000 + row % 5000);
+        return texts[(row + field) % 6];
+    }
+
+private:
+    QStringList fields_;
+    int rows_;
+};
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+struct Result {
+    QList<double> cpu;
+    QList<double> seconds;
+    QList<double> peakGrowthMb;
+    qint64 bytes = 0;
+};
+
+Result measure(int runs, const std::function<void()>& write, const QString& path) {
+    Result r;
+    for (int i = 0; i < runs; ++i) {
+        resetPeak();
+        const qint64 before = status("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = threadCpuSeconds();
+        write();
+        r.cpu << threadCpuSeconds() - cpu;
+        r.seconds << timer.nsecsElapsed() / 1e9;
+        r.peakGrowthMb << (status("VmHWM:") - before) / 1048576.0;
+        r.bytes = QFileInfo(path).size();
+    }
+    return r;
+}
+
+void print(const char* name, const Result& r) {
+    std::printf("%-5s median %.2f s CPU (runs:", name, median(r.cpu));
+    for (const double s : r.cpu) std::printf(" %.2f", s);
+    std::printf("), %.2f s wall (runs:", median(r.seconds));
+    for (const double s : r.seconds) std::printf(" %.2f", s);
+    std::printf("), peak growth median %.1f MB (runs:", median(r.peakGrowthMb));
+    for (const double m : r.peakGrowthMb) std::printf(" %.1f", m);
+    std::printf("), file %.1f MB\n", r.bytes / 1048576.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString clusterDir;
+    QString outDir;
+    int runs = 5;
+    int days = 30;
+    int synthetic = 0;
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--cluster")
+            clusterDir = args[++i];
+        else if (args[i] == u"--runs")
+            runs = args[++i].toInt();
+        else if (args[i] == u"--days")
+            days = args[++i].toInt();
+        else if (args[i] == u"--out")
+            outDir = args[++i];
+        else if (args[i] == u"--synthetic")
+            synthetic = args[++i].toInt();
+    }
+    QTemporaryDir temporary;
+    const QDir out(outDir.isEmpty() ? temporary.path() : outDir);
+    const QString xlsx = out.filePath(QStringLiteral("month.xlsx"));
+    const QString csv = out.filePath(QStringLiteral("month.csv"));
+    if (synthetic > 0) {
+        // Main rows and entries in the month's proportions.
+        SyntheticRows main(
+            {"SIF", "CODIGO_RASTREABILIDADE", "VOLUME", "PESO", "DATA_PRODUCAO", "CODIGO_PRODUTO",
+             "DESCRICAO_PRODUTO", "CONSERVACAO", "DESTINO", "PROCESSO", "QUANTIDADE", "OP"},
+            synthetic / 2);
+        SyntheticRows entries(
+            {"DESCRICAO", "TIPO", "SIF", "DATA_ABATE", "PROCEDENCIA", "OP", "TOTAL", "PESO"},
+            synthetic - synthetic / 2);
+        std::printf("synthetic: %d rows\n", synthetic);
+        const table::TableSheets sheets = planilhasDoRelatorio(&main, &entries);
+        print("xlsx", measure(
+                          runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
+        print("csv", measure(
+                         runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
+        return 0;
+    }
+    if (clusterDir.isEmpty()) {
+        std::fprintf(stderr,
+                     "usage: table_export_bench --cluster DIR [--runs N] [--days N] [--out DIR]\n");
+        return 1;
+    }
+    qputenv("DESOSSA_CONFIG", QDir(clusterDir).filePath(QStringLiteral("desossa.conf")).toUtf8());
+
+    TGlobal_Library library;
+    Global_Library = &library;
+    applyConnectionText(library.DBXConnection,
+                        readFile(QDir(clusterDir).filePath(QStringLiteral("connection.txt"))));
+    library.DBXConnection.open();
+
+    DbQuery last(library.DBXConnection);
+    last.setSql(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada"));
+    last.exec();
+    const QDate day = last.next() ? last.value(0).toDate() : QDate::currentDate();
+
+    FiltroRastreabilidade filtro;
+    filtro.dataInicio = day.addDays(1 - days);
+    filtro.dataFim = day;
+    filtro.dataAbateInicio = filtro.dataAbateFim = day.addDays(-1);
+    RelatorioDados dados;
+    QElapsedTimer step;
+    step.start();
+    dados.executa(filtro);
+    const int rows = dados.cds_Relatorio.rowCount() + dados.cds_RelEntradas.rowCount();
+    std::printf("all lines, %s to %s: %d main rows + %d entries = %d rows (data step %.1f s)\n",
+                qPrintable(filtro.dataInicio.toString(u"dd/MM/yyyy")),
+                qPrintable(day.toString(u"dd/MM/yyyy")), dados.cds_Relatorio.rowCount(),
+                dados.cds_RelEntradas.rowCount(), rows, step.nsecsElapsed() / 1e9);
+
+    const table::TableSheets sheets =
+        planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    print("xlsx", measure(
+                      runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
+    print("csv", measure(
+                     runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
+    return 0;
+}
