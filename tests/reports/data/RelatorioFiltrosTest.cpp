@@ -126,10 +126,10 @@ TEST_F(Filtros, DestinationsSkipBlankLinesAndMiSelectsRowsWithoutDestination) {
         EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), c.ordens);
         EXPECT_EQ(dados.filtrarDestino, c.flag);
     }
-    filtro.destinos = QStringLiteral(" EXP\nMI");
+    filtro.destinos = QStringLiteral(" EXP\t\nMI\u00a0");
     dados.InsereDestino(filtro);
-    // Written as typed, untrimmed.
-    EXPECT_EQ(chaveTexto(3), QStringList({" EXP", "MI"}));
+    // Trimmed of every blank, tabs and no-break spaces included, as desossa-batch does.
+    EXPECT_EQ(chaveTexto(3), QStringList({"EXP", "MI"}));
 }
 
 TEST_F(Filtros, TypedOrdersAreReportedOnlyWhenTheirLotsPassTheFilters) {
@@ -179,14 +179,17 @@ TEST_F(Filtros, ABadOrderLineStopsTheRunKeepingTheLinesBeforeIt) {
     const Simples s = simples();
     dados.executa(filtro);
     ASSERT_EQ(dados.cds_Relatorio.rowCount(), 1);
-    filtro.ordensProducao = QStringLiteral("%1\r\n12 \r\n13").arg(s.ordem);
+    // Blanks around a value are trimmed ("12\t" is 12); a value that is no integer stops.
+    filtro.ordensProducao = QStringLiteral("%1\r\n12\t\r\n1 3\r\n14").arg(s.ordem);
     try {
         dados.executa(filtro);
         FAIL() << "no error";
     } catch (const ModuleError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'12 ' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("'1 3' is not a valid integer value"));
     }
-    EXPECT_EQ(chave(1), QList<double>({double(s.ordem)}));
+    QList<double> antes{12.0, double(s.ordem)};
+    std::sort(antes.begin(), antes.end());
+    EXPECT_EQ(chave(1), antes);
     // The last run's rows stay until the next run opens the data sets.
     EXPECT_EQ(dados.cds_Relatorio.rowCount(), 1);
 }
