@@ -150,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Caso{"zenta_pcp.lote_entrada", "Gravando os filtros…", Como::Botao},
                       Caso{"zenta_ven.tipo_conservacao", "Pesquisando a produção…", Como::Esc},
                       Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Botao},
-                      Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}));
+                      Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}),
+    [](const ::testing::TestParamInfo<Caso>& info) {
+        const char* como[] = {"Botao", "Esc", "Fechar"};
+        return std::string(como[int(info.param.como)]) + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace desossa::test
