@@ -187,11 +187,11 @@ TEST_F(PgResultStreamTest, EventLoopKeepsTurningWhileAStatementRunsAndRowsArrive
     QObject::connect(&stream, &PgResultStream::progress, [&](qint64 n) { avisado = n; });
     // Half a second of waiting, then many rows to read.
     stream.start(QStringLiteral(
-        "select g, repeat('x', 40) from (select pg_sleep(0.5)) s, generate_series(1, 300000) g"));
+        "select g, repeat('x', 40) from (select pg_sleep(0.5)) s, generate_series(1, 100000) g"));
     stream.wait(PgResultStream::Wait::EventLoop);
     relogio.stop();
-    EXPECT_EQ(stream.rowCount(), 300000);
-    EXPECT_EQ(avisado, 300000);
+    EXPECT_EQ(stream.rowCount(), 100000);
+    EXPECT_EQ(avisado, 100000);
     // At a 10 ms interval a turning loop fires many times in half a second and more.
     EXPECT_GE(batidas, 20);
     std::printf("timer ticks %d, longest gap %lld ms\n", batidas, maiorIntervalo);

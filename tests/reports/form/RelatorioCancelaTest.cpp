@@ -145,12 +145,18 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     EXPECT_GE(form->dados.cds_RelEntradas.fieldCount(), 1);
 }
 
+std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& caso) {
+    static const char* const como[] = {"Botao", "Esc", "Fechar"};
+    return como[int(caso.param.como)] + std::to_string(caso.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fases, RelatorioCancelaTest,
     ::testing::Values(Caso{"zenta_pcp.lote_entrada", "Gravando os filtros…", Como::Botao},
                       Caso{"zenta_ven.tipo_conservacao", "Pesquisando a produção…", Como::Esc},
                       Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Botao},
-                      Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}));
+                      Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}),
+    nomeDoCaso);
 
 }  // namespace
 }  // namespace desossa::test
