@@ -110,14 +110,15 @@ int main(int argc, char** argv) {
     long characters = 0;
     for (const report::Page& page : viewer.generator()->pages()) characters += page.texts.size();
 
-    std::printf("| Measure (%d pages, %ld characters of text, median of %d) | Wall | CPU |\n", pages,
-                characters, runs);
+    std::printf("| Measure (%d pages, %ld characters of text, median of %d) | Wall | CPU |\n",
+                pages, characters, runs);
     std::printf("|---|---|---|\n");
     std::printf("| Page 1 shown (generate() returns) | %.1f ms | %.1f ms |\n", median(firstPage),
                 median(firstPageCpu));
-    std::printf("| Final page count, pages made between events (painting included) | %.0f ms | "
-                "%.0f ms |\n",
-                median(allPages), median(allPagesCpu));
+    std::printf(
+        "| Final page count, pages made between events (painting included) | %.0f ms | "
+        "%.0f ms |\n",
+        median(allPages), median(allPagesCpu));
     std::printf("| The same pages made at once, as before | | %.0f ms |\n", median(allAtOnce));
     std::printf("| Longest stall of the event loop while pages are made | %.1f ms | %.1f ms |\n",
                 median(stall), median(stallCpu));
@@ -148,10 +149,11 @@ int main(int argc, char** argv) {
             sliced.push_back(clock.nsecsElapsed() / 1e6);
             search.clear();
         }
-        std::printf("| Find \"%s\" (%s), %d matches: in one go / between events (longest stall) "
-                    "| %.0f / %.0f ms (%.1f ms) | %.0f ms (%.1f ms) |\n",
-                    query.text, query.about, found, median(whole), median(sliced),
-                    median(longest), median(wholeCpu), median(longestCpu));
+        std::printf(
+            "| Find \"%s\" (%s), %d matches: in one go / between events (longest stall) "
+            "| %.0f / %.0f ms (%.1f ms) | %.0f ms (%.1f ms) |\n",
+            query.text, query.about, found, median(whole), median(sliced), median(longest),
+            median(wholeCpu), median(longestCpu));
     }
     return 0;
 }

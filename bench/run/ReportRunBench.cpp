@@ -18,7 +18,6 @@
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +28,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include "controls/EditorData.h"
 
 using namespace desossa;
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include "controls/EditorData.h"
 
 namespace desossa::test {
 namespace {
@@ -47,7 +47,7 @@ protected:
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        for (QDateEdit* d : {form->dtDataInicio, form->dtDataFim})
+        for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
             d->setDate(CenarioRelatorio::kDia);
     }
     ~RelatorioCancelaTest() override {
