@@ -410,11 +410,14 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
     AndamentoRelatorio andamento;
     andamento_ = &andamento;
     const auto fim = qScopeGuard([this] { andamento_ = nullptr; });
+    // The filter is read while its fields are still enabled: a disabled date field is not
+    // checked, and the run disables them all.
+    const FiltroRastreabilidade f = filtro();
     if (dialeto() != SqlDialect::PostgreSql) {
         // No way to read Oracle without blocking here: the wait cursor at least.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        dados.executa(filtro(), &andamento);
+        dados.executa(f, &andamento);
         return;
     }
     andamento.espera = PgResultStream::Wait::EventLoop;
@@ -436,7 +439,7 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
         unsetCursor();
         ClientArea()->setEnabled(true);
     });
-    dados.executa(filtro(), &andamento);
+    dados.executa(f, &andamento);
 }
 
 void TF_RRastreabilidadeSinteseDesossa::CancelaExecucao() {
