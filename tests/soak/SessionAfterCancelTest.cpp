@@ -58,9 +58,9 @@ TEST_F(SessaoAposCancelamento, TimedOutStatementLeavesTheSessionUsable) {
     InsereClausulaIn(1, 1);
     modulo.exec(QStringLiteral("SET statement_timeout = '300ms'"));
     trava();
-    EXPECT_TRUE(erroDe([] {
-                    InsereClausulaIn(1, 2);
-                }).contains(QStringLiteral("canceling statement due to statement timeout")));
+    const QString erro = erroDe([] { InsereClausulaIn(1, 2); });
+    EXPECT_TRUE(erro.contains(QStringLiteral("canceling statement due to statement timeout")))
+        << erro.toStdString();
     destrava();
     modulo.exec(QStringLiteral("SET statement_timeout = 0"));
     EXPECT_EQ(chave1(), QList<double>({1}));  // the timed-out insert left nothing
@@ -68,10 +68,16 @@ TEST_F(SessaoAposCancelamento, TimedOutStatementLeavesTheSessionUsable) {
 }
 
 TEST_F(SessaoAposCancelamento, CancelFromAnotherSessionLeavesTheSessionUsable) {
+    // Only this test's backend: tests running beside it wait on locks of their own.
+    DbQuery pid(modulo.conexao());
+    pid.setSql(QStringLiteral("select pg_backend_pid()"));
+    pid.exec();
+    ASSERT_TRUE(pid.next());
+    const int backend = pid.value(0).toInt();
     trava();
     std::atomic<bool> cancelado = false;
     // Another session finds the module's backend waiting on the lock and cancels it.
-    std::thread outra([nome = banco.name(), &cancelado] {
+    std::thread outra([nome = banco.name(), backend, &cancelado] {
         const QString conexao = QStringLiteral("cancelador");
         {
             QSqlDatabase db =
@@ -79,9 +85,9 @@ TEST_F(SessaoAposCancelamento, CancelFromAnotherSessionLeavesTheSessionUsable) {
             if (db.open()) {
                 QSqlQuery q(db);
                 for (int i = 0; i < 400 && !cancelado; ++i) {
-                    q.exec(
-                        QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity "
-                                       "WHERE usename = 'zenta_app' AND wait_event_type = 'Lock'"));
+                    q.exec(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity "
+                                          "WHERE pid = %1 AND wait_event_type = 'Lock'")
+                               .arg(backend));
                     cancelado = q.next() && q.value(0).toBool();
                     if (!cancelado) std::this_thread::sleep_for(std::chrono::milliseconds(25));
                 }
