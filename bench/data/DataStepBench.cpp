@@ -305,15 +305,7 @@ int main(int argc, char** argv) {
             q.setSql(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") +
                      sqlText(nome, SqlDialect::PostgreSql));
             const FiltroRastreabilidade& f = umMes.filtro;
-            q.bind(QStringLiteral("DATA_INICIAL"), f.dataInicio);
-            q.bind(QStringLiteral("DATA_FINAL"), f.dataFim);
-            q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(f.idLinhaProducao));
-            q.bind(QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao));
-            q.bind(QStringLiteral("data_abate_inicial"), f.dataAbateInicio);
-            q.bind(QStringLiteral("data_abate_final"), f.dataAbateFim);
-            q.bind(QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca));
-            q.bind(QStringLiteral("filtrar_destino"), int(dados.filtrarDestino));
-            q.bind(QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate));
+            dados.vinculaParametros(q, f);
             q.exec();
             std::printf("%s, all lines, one month:\n", nome);
             while (q.next()) std::printf("%s\n", qPrintable(q.value(0).toString()));

@@ -173,15 +173,7 @@ void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
 DbQuery* preparaConsulta(DbQuery& q, const char* nome, const FiltroRastreabilidade& f,
                          const RelatorioDados& d) {
     q.setSql(sqlText(nome, SqlDialect::PostgreSql));
-    q.bind(QStringLiteral("DATA_INICIAL"), f.dataInicio);
-    q.bind(QStringLiteral("DATA_FINAL"), f.dataFim);
-    q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(f.idLinhaProducao));
-    q.bind(QStringLiteral("filtrar_data_producao"), int(d.filtrarDataProducao));
-    q.bind(QStringLiteral("data_abate_inicial"), f.dataAbateInicio);
-    q.bind(QStringLiteral("data_abate_final"), f.dataAbateFim);
-    q.bind(QStringLiteral("filtrar_tipo_peca"), int(d.filtrarTipoPeca));
-    q.bind(QStringLiteral("filtrar_destino"), int(d.filtrarDestino));
-    q.bind(QStringLiteral("filtrar_data_abate"), int(d.filtrarDataAbate));
+    d.vinculaParametros(q, f);
     return &q;
 }
 

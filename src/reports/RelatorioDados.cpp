@@ -43,15 +43,7 @@ void abre(MemDataSet& dataSet, const char* nome, const FiltroRastreabilidade& fi
     DbConnection& db = conexao();
     DbQuery query(db);
     query.setSql(texto(nome, db.dialect()));
-    query.bind(QStringLiteral("DATA_INICIAL"), filtro.dataInicio);
-    query.bind(QStringLiteral("DATA_FINAL"), filtro.dataFim);
-    query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(filtro.idLinhaProducao));
-    query.bind(QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao));
-    query.bind(QStringLiteral("data_abate_inicial"), filtro.dataAbateInicio);
-    query.bind(QStringLiteral("data_abate_final"), filtro.dataAbateFim);
-    query.bind(QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca));
-    query.bind(QStringLiteral("filtrar_destino"), int(dados.filtrarDestino));
-    query.bind(QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate));
+    dados.vinculaParametros(query, filtro);
     if (db.dialect() != SqlDialect::PostgreSql) {
         dataSet.open(query);
         return;
@@ -219,6 +211,18 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelat
     InsereDestino(filtro);
     InsereTipoPeca(filtro);
     abreRelatorio(filtro, andamento);
+}
+
+void RelatorioDados::vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const {
+    query.bind(QStringLiteral("DATA_INICIAL"), filtro.dataInicio);
+    query.bind(QStringLiteral("DATA_FINAL"), filtro.dataFim);
+    query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(filtro.idLinhaProducao));
+    query.bind(QStringLiteral("filtrar_data_producao"), int(filtrarDataProducao));
+    query.bind(QStringLiteral("data_abate_inicial"), filtro.dataAbateInicio);
+    query.bind(QStringLiteral("data_abate_final"), filtro.dataAbateFim);
+    query.bind(QStringLiteral("filtrar_tipo_peca"), int(filtrarTipoPeca));
+    query.bind(QStringLiteral("filtrar_destino"), int(filtrarDestino));
+    query.bind(QStringLiteral("filtrar_data_abate"), int(filtrarDataAbate));
 }
 
 void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro,

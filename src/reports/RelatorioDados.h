@@ -10,6 +10,8 @@
 
 namespace desossa {
 
+class DbQuery;
+
 // The data layer of the deboning traceability summary: the production-line list, the writers of
 // the IN-list keys 1 (production orders), 2 (piece types) and 3 (destinations), and the two
 // report data sets, all on Global_Library->DBXConnection. The report's pipelines read
@@ -48,6 +50,8 @@ public:
     // block. Throws RelatorioCancelado when cancelled.
     void executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento = nullptr);
     // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
+    // Binds the report statements' nine parameters: the filter's values and this run's flags.
+    void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const;
     void abreRelatorio(const FiltroRastreabilidade& filtro,
                        AndamentoRelatorio* andamento = nullptr);
 

@@ -107,15 +107,7 @@ protected:
     void abre(MemDataSet& ds, const char* sql, const FiltroRastreabilidade& f) {
         DbQuery q(modulo.conexao());
         q.setSql(QString::fromUtf8(sql));
-        q.bind(QStringLiteral("DATA_INICIAL"), f.dataInicio);
-        q.bind(QStringLiteral("DATA_FINAL"), f.dataFim);
-        q.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(f.idLinhaProducao));
-        q.bind(QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao));
-        q.bind(QStringLiteral("data_abate_inicial"), f.dataAbateInicio);
-        q.bind(QStringLiteral("data_abate_final"), f.dataAbateFim);
-        q.bind(QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca));
-        q.bind(QStringLiteral("filtrar_destino"), int(dados.filtrarDestino));
-        q.bind(QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate));
+        dados.vinculaParametros(q, f);
         ds.open(q);
     }
 
