@@ -36,9 +36,9 @@ TGlobal_Library& requireDataModule() {
 }
 
 void moduleLoad() {
-    // Step 1 (the grid suite's library mode) has no counterpart with Qt's widgets.
+    // The data module first: every query of the module binds to its connection.
     if (!Global_Library) Global_Library = new TGlobal_Library;
-    // Step 3: the module-wide lookup dialogs, hidden. Widgets need the application object:
+    // The module-wide lookup dialogs, hidden. Widgets need the application object:
     // when the library loads before the host has one, DBSyncXE creates them instead.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         criaDialogosPesquisa(moduleApplicationWindow());

@@ -15,7 +15,8 @@ class Report;
 // The current company's logo; a null image when the company has none. May throw.
 using LogotipoProvider = std::function<QImage()>;
 
-// The header captions the before-print logic writes (steps 2-7), from the filter values alone.
+// The header captions the before-print logic writes (line, dates, orders, destinations, piece
+// types), from the filter values alone.
 struct CabecalhoRelatorio {
     QString linhaProducao;  // ppLabel20
     QString datas;          // ppLabel24
