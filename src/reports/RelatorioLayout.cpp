@@ -24,6 +24,15 @@ FontSpec arial(double pointSize, bool bold = false, bool italic = false) {
 
 // A label of fixed size: the caption is placed in its frame and cut at the frame's edges, so the
 // few headings a sliver wider than their column lose only that sliver, as on the original.
+// A month's totals outgrow their frames (millions of pieces in 7 mm): they grow to the left,
+// over the empty columns beside them, instead of losing their leading digits.
+SumCalc& adicionaTotal(Band& band, const QString& name, const QRectF& mm, const QString& field,
+                       const Group* reset, const FontSpec& font, const QString& format) {
+    SumCalc& sum = band.addSumCalc(name, mm, field, reset, font, Alignment::Right, format);
+    sum.growWhenCut = true;
+    return sum;
+}
+
 Label& fixedLabel(Band& band, const QString& name, const QRectF& mm, const QString& caption,
                   const FontSpec& font, Alignment alignment = Alignment::Left) {
     Label& label = band.addLabel(name, mm, caption, font, alignment);
@@ -95,11 +104,10 @@ void criaEntradas(Report& child, const PageSetup& page, const DataSource* entrad
     const FontSpec total = arial(7, true);
     tipoPeca.footer.height = 6.350;
     tipoPeca.footer.addLine(QStringLiteral("ppLine4"), {0, 0.263, 184.680, 0.265});
-    tipoPeca.footer.addSumCalc(QStringLiteral("ppDBCalc1"), {63.500, 1.323, 17.198, 3.440},
-                               QStringLiteral("TOTAL"), &tipoPeca, total, Alignment::Right,
-                               kInteiro);
-    tipoPeca.footer.addSumCalc(QStringLiteral("ppDBCalc2"), {82.286, 1.323, 17.198, 3.440},
-                               QStringLiteral("PESO"), &tipoPeca, total, Alignment::Right, kPeso);
+    adicionaTotal(tipoPeca.footer, QStringLiteral("ppDBCalc1"), {63.500, 1.323, 17.198, 3.440},
+                  QStringLiteral("TOTAL"), &tipoPeca, total, kInteiro);
+    adicionaTotal(tipoPeca.footer, QStringLiteral("ppDBCalc2"), {82.286, 1.323, 17.198, 3.440},
+                  QStringLiteral("PESO"), &tipoPeca, total, kPeso);
 
     const FontSpec linha = arial(8);
     Band& detail = child.detail;
@@ -122,10 +130,10 @@ void criaEntradas(Report& child, const PageSetup& page, const DataSource* entrad
     Band& summary = child.summary;
     summary.height = 5.027;
     summary.addLine(QStringLiteral("ppLine1"), {0, 0, 184.680, 0.265});
-    summary.addSumCalc(QStringLiteral("ppDBCalc4"), {63.500, 1.323, 17.198, 3.440},
-                       QStringLiteral("TOTAL"), nullptr, total, Alignment::Right, kInteiro);
-    summary.addSumCalc(QStringLiteral("ppDBCalc3"), {82.286, 1.323, 17.198, 3.440},
-                       QStringLiteral("PESO"), nullptr, total, Alignment::Right, kPeso);
+    adicionaTotal(summary, QStringLiteral("ppDBCalc4"), {63.500, 1.323, 17.198, 3.440},
+                  QStringLiteral("TOTAL"), nullptr, total, kInteiro);
+    adicionaTotal(summary, QStringLiteral("ppDBCalc3"), {82.286, 1.323, 17.198, 3.440},
+                  QStringLiteral("PESO"), nullptr, total, kPeso);
 }
 
 void criaGrupoProcesso(Report& r, const DataSource* entradas) {
@@ -186,12 +194,12 @@ void criaGrupoDataProducao(Report& r) {
     footer.height = 5.821;
     footer.dynamic = true;
     footer.addLine(QStringLiteral("ppLine5"), {0, 0, 185.209, 1.058});
-    footer.addSumCalc(QStringLiteral("ppDBCalc5"), {86.519, 1.323, 7.144, 4.498},
-                      QStringLiteral("QUANTIDADE"), &data, total, Alignment::Right, kInteiro);
-    footer.addSumCalc(QStringLiteral("ppDBCalc6"), {94.986, 1.323, 13.758, 4.498},
-                      QStringLiteral("VOLUME"), &data, total, Alignment::Right, kInteiro);
-    footer.addSumCalc(QStringLiteral("ppDBCalc7"), {109.802, 1.323, 14.552, 4.498},
-                      QStringLiteral("PESO"), &data, total, Alignment::Right, kPeso);
+    adicionaTotal(footer, QStringLiteral("ppDBCalc5"), {86.519, 1.323, 7.144, 4.498},
+                  QStringLiteral("QUANTIDADE"), &data, total, kInteiro);
+    adicionaTotal(footer, QStringLiteral("ppDBCalc6"), {94.986, 1.323, 13.758, 4.498},
+                  QStringLiteral("VOLUME"), &data, total, kInteiro);
+    adicionaTotal(footer, QStringLiteral("ppDBCalc7"), {109.802, 1.323, 14.552, 4.498},
+                  QStringLiteral("PESO"), &data, total, kPeso);
 }
 
 void criaDetalhe(Report& r) {
@@ -223,12 +231,12 @@ void criaSumario(Report& r) {
     Band& summary = r.summary;
     summary.height = 13.229;
     summary.addLine(QStringLiteral("ppLine8"), {0, 0.529, 185.209, 1.058});
-    summary.addSumCalc(QStringLiteral("ppDBCalc11"), {86.563, 1.588, 7.144, 3.175},
-                       QStringLiteral("QUANTIDADE"), nullptr, total, Alignment::Right, kInteiro);
-    summary.addSumCalc(QStringLiteral("ppDBCalc12"), {95.030, 1.588, 13.758, 3.175},
-                       QStringLiteral("VOLUME"), nullptr, total, Alignment::Right, kInteiro);
-    summary.addSumCalc(QStringLiteral("ppDBCalc13"), {110.111, 1.588, 14.552, 3.175},
-                       QStringLiteral("PESO"), nullptr, total, Alignment::Right, kPeso);
+    adicionaTotal(summary, QStringLiteral("ppDBCalc11"), {86.563, 1.588, 7.144, 3.175},
+                  QStringLiteral("QUANTIDADE"), nullptr, total, kInteiro);
+    adicionaTotal(summary, QStringLiteral("ppDBCalc12"), {95.030, 1.588, 13.758, 3.175},
+                  QStringLiteral("VOLUME"), nullptr, total, kInteiro);
+    adicionaTotal(summary, QStringLiteral("ppDBCalc13"), {110.111, 1.588, 14.552, 3.175},
+                  QStringLiteral("PESO"), nullptr, total, kPeso);
 }
 
 void criaRodapePagina(Report& r) {

@@ -496,7 +496,7 @@ void GeneratorState::renderText(const CompiledObject& o, qsizetype offset, doubl
     const auto& textObject = static_cast<const TextObject&>(*o.object);
     QRectF box = o.frame.translated(x, y);
     double width = o.metrics->width(QStringView(texts).mid(offset, length), o.pointSize);
-    if (textObject.autoSize) {
+    if (textObject.autoSize || (textObject.growWhenCut && width > box.width() + 1e-6)) {
         switch (textObject.alignment) {
             case Alignment::Left:
                 break;

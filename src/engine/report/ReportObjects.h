@@ -68,6 +68,9 @@ public:
     // Auto-sized text takes the width of its text; the edge named by the alignment stays put.
     // Fixed text is cut off at the box. Labels and system values start auto-sized.
     bool autoSize = false;
+    // Fixed text that would be cut off takes the width of its text instead, as auto-sized
+    // text does; text that fits keeps the box.
+    bool growWhenCut = false;
 
 protected:
     using ReportObject::ReportObject;

@@ -429,6 +429,35 @@ TEST_F(RelatorioPaginas, PageNumbersOfSeveralDigitsKeepClearOfTheirCaption) {
     }
 }
 
+TEST_F(RelatorioPaginas, TotalsWiderThanTheirFramesPrintWhole) {
+    // A month of a plant: millions of pieces in the 7 mm "Peças" column.
+    RelatorioLinhas::Produto p;
+    p.dataProducao = kDia1;
+    p.quantidade = 1143866;
+    p.volume = 145880;
+    p.peso = 3501113.295;
+    linhas.produto(p);
+    linhas.produto(p);
+    linhas.entrada({.total = 1200000, .peso = 4000000.0});
+    linhas.entrada({.total = 1200000, .peso = 4000000.0});
+    const auto& pages = gera();
+    ASSERT_EQ(pages.size(), 1u) << descreve(pages);
+    const Page& page = pages[0];
+    // Date footer and report summary of the production, piece-type footer and summary of the
+    // entries: each total appears twice, whole and not cut at its frame.
+    for (const QString& texto :
+         {QStringLiteral("2.287.732"), QStringLiteral("291.760"), QStringLiteral("7.002.226,590"),
+          QStringLiteral("2.400.000"), QStringLiteral("8.000.000,000")}) {
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_EQ(conta(page, texto), 2) << descreve(page);
+        for (const PageItem* item : page.textItems()) {
+            if (page.text(*item) == texto) {
+                EXPECT_FALSE(item->clipped());
+            }
+        }
+    }
+}
+
 TEST_F(RelatorioPaginas, MissingLogoPrintsWithoutImageAndIsNotAskedForAgain) {
     linhas.produtos('D', kDia1, 1);
     for (int vez = 0; vez < 3; ++vez) {
