@@ -16,7 +16,6 @@
 #include "module/ConnectionText.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
-#include "reports/RelatorioLayout.h"
 #include "reports/RelatorioPlanilhas.h"
 
 #include <QApplication>
@@ -99,10 +98,7 @@ int executa(const OpcoesBatch& opcoes) {
     auto terminal = std::make_unique<AndamentoTerminal>(andamento, opcoes.quiet);
     dados.executa(filtro, &andamento);
 
-    std::unique_ptr<report::Report> relatorio =
-        criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
-    instalaBeforePrint(
-        *relatorio, [filtro] { return filtro; }, logotipoComAviso);
+    std::unique_ptr<report::Report> relatorio = criaRelatorio(dados, logotipoComAviso);
     if (opcoes.preview) {
         terminal.reset();
         auto preview = std::make_unique<TCF_Preview7>();

@@ -16,6 +16,12 @@ namespace desossa {
 
 TGlobal_Library* Global_Library = nullptr;
 
+TGlobal_Library& requireDataModule() {
+    if (!Global_Library)
+        throw ModuleError(QStringLiteral("Módulo não carregado ou já liberado (LibExit)"));
+    return *Global_Library;
+}
+
 TGlobal_Library::TGlobal_Library(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("Global_Library"));
     DBXConnection.setAfterConnect([this](DbConnection& c) { DBXConnectionAfterConnect(c); });

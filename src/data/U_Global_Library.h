@@ -45,4 +45,8 @@ private:
 // The module-wide data module; created at load, released by LibExit (null outside that span).
 extern TGlobal_Library* Global_Library;
 
+// Global_Library, or a ModuleError when called before load or after LibExit: the one check
+// every user of the connection goes through.
+TGlobal_Library& requireDataModule();
+
 }  // namespace desossa

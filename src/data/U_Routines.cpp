@@ -14,11 +14,6 @@ namespace desossa {
 
 namespace {
 
-DbConnection& conexao() {
-    if (!Global_Library) throw ModuleError(QStringLiteral("Global_Library não foi criado"));
-    return Global_Library->DBXConnection;
-}
-
 struct Destino {
     const char* statement;
     QVariant valor;  // the value as bound
@@ -57,7 +52,7 @@ std::optional<Destino> destinoDe(const QVariant& valor) {
 }  // namespace
 
 QDateTime DataHoraServidor() {
-    DbConnection& db = conexao();
+    DbConnection& db = requireDataModule().DBXConnection;
     DbQuery query(db);
     query.setSql(sqlText("DataHoraServidor", db.dialect()));
     query.exec();
@@ -81,7 +76,7 @@ QImage bitmapFromBlob(const QByteArray& blob) {
 
 QImage LogotipoEmpresa() {
     try {
-        DbConnection& db = conexao();
+        DbConnection& db = requireDataModule().DBXConnection;
         DbQuery query(db);
         query.setSql(sqlText("LogotipoEmpresa", db.dialect()));
         query.exec();
@@ -96,7 +91,7 @@ QImage LogotipoEmpresa() {
 }
 
 void LimpaClausulaIn(int Chave) {
-    DbConnection& db = conexao();
+    DbConnection& db = requireDataModule().DBXConnection;
     DbQuery query(db);
     query.setSql(sqlText("LimpaClausulaIn", db.dialect()));
     query.bind(QStringLiteral("Chave"), Chave);
@@ -106,7 +101,7 @@ void LimpaClausulaIn(int Chave) {
 void InsereClausulaIn(int Chave, const QVariant& valor) {
     const std::optional<Destino> destino = destinoDe(valor);
     if (!destino) throw ModuleError(QStringLiteral("Tipo de dado inválido!"));
-    DbConnection& db = conexao();
+    DbConnection& db = requireDataModule().DBXConnection;
     DbQuery query(db);
     query.setSql(sqlText(destino->statement, db.dialect()));
     query.bind(QStringLiteral("CHAVE"), Chave);

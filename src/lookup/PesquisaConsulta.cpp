@@ -181,10 +181,9 @@ void trocaLinhaOrdem(QStringList& linhas, const QString& coluna) {
 }
 
 void abreConsulta(MemDataSet& cds, const QStringList& linhas) {
-    if (!Global_Library)
-        throw ModuleError(QStringLiteral("Módulo não carregado ou já liberado (LibExit)"));
+    DbConnection& db = requireDataModule().DBXConnection;
     cds.close();
-    DbQuery query(Global_Library->DBXConnection);
+    DbQuery query(db);
     query.setSql(linhas.join(u'\n'));
     cds.open(query);
 }

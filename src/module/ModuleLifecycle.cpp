@@ -2,7 +2,6 @@
 
 #include "data/ModuleFormat.h"
 #include "data/U_Global_Library.h"
-#include "engine/core/ModuleError.h"
 #include "lookup/DialogosPesquisa.h"
 #include "module/ConnectionText.h"
 #include "module/ModuleApplication.h"
@@ -28,12 +27,6 @@ void marcaEncerramento() {
 }
 
 }  // namespace
-
-TGlobal_Library& requireDataModule() {
-    if (!Global_Library)
-        throw ModuleError(QStringLiteral("Módulo não carregado ou já liberado (LibExit)"));
-    return *Global_Library;
-}
 
 void moduleLoad() {
     // The data module first: every query of the module binds to its connection.

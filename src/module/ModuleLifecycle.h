@@ -15,10 +15,6 @@ void moduleExit();
 // Does nothing once the process-exit handler has released everything.
 void moduleUnload();
 
-// Global_Library, or a ModuleError when called before load or after LibExit.
-class TGlobal_Library;
-TGlobal_Library& requireDataModule();
-
 // The work behind the exports.
 void moduleDBSyncXE(const char* text);
 void moduleSetEmpresa(double codigo_empresa);

@@ -4,6 +4,7 @@
 
 #include "data/ModuleFormat.h"
 #include "reports/RelatorioDados.h"
+#include "reports/RelatorioLayout.h"
 
 #include <QStringList>
 #include <utility>
@@ -87,6 +88,14 @@ void instalaBeforePrint(Report& relatorio, std::function<FiltroRastreabilidade()
                              logotipo = std::move(logotipo)](Report& r) {
         ppRelatorioBeforePrint(filtro ? filtro() : FiltroRastreabilidade{}, r, logotipo);
     };
+}
+
+std::unique_ptr<Report> criaRelatorio(const RelatorioDados& dados, LogotipoProvider logotipo) {
+    std::unique_ptr<Report> relatorio =
+        criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    instalaBeforePrint(
+        *relatorio, [&dados] { return dados.filtroDaExecucao(); }, std::move(logotipo));
+    return relatorio;
 }
 
 }  // namespace desossa

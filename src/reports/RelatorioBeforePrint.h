@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace desossa {
 
 namespace report {
 class Report;
 }
+
+class RelatorioDados;
 
 // The current company's logo; a null image when the company has none. May throw.
 using LogotipoProvider = std::function<QImage()>;
@@ -36,9 +39,14 @@ QString listaDoMemo(const QString& memo, const QString& vazio);
 void ppRelatorioBeforePrint(const FiltroRastreabilidade& filtro, report::Report& relatorio,
                             const LogotipoProvider& logotipo);
 
-// Hooks ppRelatorioBeforePrint into the report; `filtro` is read at each generation, so the
-// header follows the form's current values.
+// Hooks ppRelatorioBeforePrint into the report; `filtro` is read at each generation.
 void instalaBeforePrint(report::Report& relatorio, std::function<FiltroRastreabilidade()> filtro,
                         LogotipoProvider logotipo);
+
+// The report of a run, for the window and the batch command alike: ppRelatorio over the data
+// layer's two data sets, its header written from the filter the data layer's last run started
+// with. `dados` must outlive the report.
+std::unique_ptr<report::Report> criaRelatorio(const RelatorioDados& dados,
+                                              LogotipoProvider logotipo);
 
 }  // namespace desossa

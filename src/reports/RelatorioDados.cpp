@@ -17,13 +17,13 @@ namespace desossa {
 
 namespace {
 
+// The report's IN-list keys; this class is the only writer of them.
 constexpr int kChaveOrdemProducao = 1;
 constexpr int kChaveTipoPeca = 2;
 constexpr int kChaveDestino = 3;
 
 DbConnection& conexao() {
-    if (!Global_Library) throw ModuleError(QStringLiteral("Global_Library não foi criado"));
-    return Global_Library->DBXConnection;
+    return requireDataModule().DBXConnection;
 }
 
 QString texto(const char* nome, SqlDialect dialect) {
@@ -189,6 +189,27 @@ void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {
     }
 }
 
+void RelatorioDados::LimpaOrdemProducao() {
+    LimpaClausulaIn(kChaveOrdemProducao);
+}
+
+void RelatorioDados::InsereDestinoEscolhido(const QString& destino) {
+    InsereClausulaIn(kChaveDestino, destino);
+}
+
+QString RelatorioDados::PesquisaOrdemProducao(const FiltroRastreabilidade& filtro) {
+    InsereOrdemProducao(filtro);
+    return sqlPesquisaOrdemProducao(filtro, dialeto());
+}
+
+QString RelatorioDados::PesquisaDestino() {
+    return sqlPesquisaDestino(dialeto());
+}
+
+SqlDialect RelatorioDados::dialeto() {
+    return conexao().dialect();
+}
+
 AndamentoRelatorio& RelatorioDados::andamento() {
     return andamento_ ? *andamento_ : semAndamento_;
 }
@@ -196,6 +217,7 @@ AndamentoRelatorio& RelatorioDados::andamento() {
 void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento) {
     andamento_ = andamento;
     const auto solta = qScopeGuard([this] { andamento_ = nullptr; });
+    filtro_ = filtro;
     this->andamento().entra(AndamentoRelatorio::Fase::Filtros);
     filtrarDataProducao = filtro.filtrarDataProducao ? 1 : 0;
     filtrarDataAbate = filtro.filtrarDataAbate ? 1 : 0;
@@ -204,7 +226,7 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelat
         InsereOrdemProducao(filtro);
         filtrarOrdemProducao = 1;
     } else {
-        LimpaClausulaIn(kChaveOrdemProducao);
+        LimpaOrdemProducao();
         filtrarOrdemProducao = 0;
     }
     InsereOrdemProducaoLote(filtro);

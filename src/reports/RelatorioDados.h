@@ -12,18 +12,19 @@ namespace desossa {
 
 class DbQuery;
 
-// The data layer of the deboning traceability summary: the production-line list, the writers of
-// the IN-list keys 1 (production orders), 2 (piece types) and 3 (destinations), and the two
-// report data sets, all on Global_Library->DBXConnection. The report's pipelines read
-// cds_Relatorio (PipelineRelatorio) and cds_RelEntradas (ppBDEPipeline1).
+// The data layer of the deboning traceability summary: the production-line list, the only
+// writer of the IN-list keys 1 (production orders), 2 (piece types) and 3 (destinations), and
+// the two report data sets, all on Global_Library->DBXConnection. The report's pipelines read
+// cds_Relatorio (PipelineRelatorio) and cds_RelEntradas (ppBDEPipeline1); its header reads the
+// filter the last run started with.
 class RelatorioDados {
 public:
     MemDataSet cds_LinhaProducao;  // ID_LINHA_PRODUCAO, DESCRICAO; key 0 is "<Todas>"
     MemDataSet cds_Relatorio;
     MemDataSet cds_RelEntradas;
 
-    // Filter flags, 0 or 1. The two date flags follow the form's check boxes; the others are
-    // recomputed at each run.
+    // Filter flags, 0 or 1, as the last run set them: the two date flags from its filter, the
+    // others recomputed from the IN-lists it wrote.
     qint16 filtrarDestino = 0;
     qint16 filtrarOrdemProducao = 0;
     qint16 filtrarDataAbate = 0;
@@ -44,14 +45,28 @@ public:
     // Rewrites key 2 from the three piece-type boxes; filtrarTipoPeca is 1 when any is ticked.
     void InsereTipoPeca(const FiltroRastreabilidade& filtro);
 
+    // Clears key 1; the window does it when shown.
+    void LimpaOrdemProducao();
+    // The production-order lookup's statement, after key 1 was rewritten from the typed orders
+    // (InsereOrdemProducao, with its conversion error), so that the lookup leaves them out.
+    QString PesquisaOrdemProducao(const FiltroRastreabilidade& filtro);
+    // The destination lookup's statement; it leaves out what key 3 holds.
+    static QString PesquisaDestino();
+    // A destination picked in the lookup goes under key 3 at once, so that the next lookup
+    // leaves it out; the next run rewrites the key from the memo.
+    void InsereDestinoEscolhido(const QString& destino);
+
     // The whole data step of a run: keys 1, 2 and 3, then both report data sets opened. On
     // PostgreSQL the long statements (orders from the lots, the two report queries) run through
     // PgResultStream and wait as `andamento` says, which can also cancel them; without one they
     // block. Throws RelatorioCancelado when cancelled.
     void executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento = nullptr);
-    // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
+    // The filter the last run started with (the defaults before any run): the report header is
+    // written from it, whatever the window's controls hold meanwhile.
+    const FiltroRastreabilidade& filtroDaExecucao() const { return filtro_; }
     // Binds the report statements' nine parameters: the filter's values and this run's flags.
     void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const;
+    // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
     void abreRelatorio(const FiltroRastreabilidade& filtro,
                        AndamentoRelatorio* andamento = nullptr);
 
@@ -59,6 +74,8 @@ public:
     static QString sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,
                                             SqlDialect dialect);
     static QString sqlPesquisaDestino(SqlDialect dialect);
+    // The dialect of the module's connection.
+    static SqlDialect dialeto();
 
     // The lines of a memo text, as the memo holds them (a final line break adds no line).
     static QStringList linhasDoMemo(const QString& texto);
@@ -74,6 +91,7 @@ private:
 
     AndamentoRelatorio* andamento_ = nullptr;
     AndamentoRelatorio semAndamento_;
+    FiltroRastreabilidade filtro_;
 };
 
 }  // namespace desossa

@@ -1,7 +1,6 @@
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 
 #include "controls/EditorData.h"
-#include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/report/PagePainter.h"
@@ -11,7 +10,6 @@
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "reports/RelatorioBeforePrint.h"
-#include "reports/RelatorioLayout.h"
 #include "reports/RelatorioPlanilhas.h"
 #include "reports/form/PainelAndamento.h"
 
@@ -43,9 +41,6 @@ namespace {
 // Positions below are those of the window's client area; the tool-bar strip takes its top 37
 // pixels and the controls live in the area under it.
 constexpr int kToolBar = 37;
-
-constexpr int kChaveOrdemProducao = 1;
-constexpr int kChaveDestino = 3;
 
 const QString kTodos = QStringLiteral("< Todos >");
 
@@ -139,11 +134,6 @@ TF_PesquisaGlobal7Report& dialogoPesquisa() {
     return *F_PesquisaGlobal7Report;
 }
 
-SqlDialect dialeto() {
-    if (!Global_Library) throw ModuleError(QStringLiteral("Módulo de dados não criado"));
-    return Global_Library->DBXConnection.dialect();
-}
-
 void habilitaDatas(EditorData* inicio, EditorData* fim, bool habilita) {
     for (EditorData* d : {inicio, fim}) {
         d->setEnabled(habilita);
@@ -162,10 +152,8 @@ TF_RRastreabilidadeSinteseDesossa::TF_RRastreabilidadeSinteseDesossa(QWidget* pa
     setFixedSize(507, 329);
     criaControles();
 
-    ppRelatorio = criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
-    // The header is written from the controls as they are when the report is generated.
-    instalaBeforePrint(
-        *ppRelatorio, [this] { return filtro(); }, [] { return LogotipoEmpresa(); });
+    // The header is written from the filter the run started with, not from the controls.
+    ppRelatorio = criaRelatorio(dados, [] { return LogotipoEmpresa(); });
     FormCreate(this);
 }
 
@@ -273,8 +261,8 @@ FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
     f.dataFim = dtDataFim->date();
     f.dataAbateInicio = dtDataAbateInicio->date();
     f.dataAbateFim = dtDataAbateFim->date();
-    f.filtrarDataProducao = dados.filtrarDataProducao != 0;
-    f.filtrarDataAbate = dados.filtrarDataAbate != 0;
+    f.filtrarDataProducao = filtrarDataProducao != 0;
+    f.filtrarDataAbate = filtrarDataAbate != 0;
     f.traseiro = cbTraseiro->isChecked();
     f.pontaAgulha = cbPontaAgulha->isChecked();
     f.dianteiro = cbDianteiro->isChecked();
@@ -300,7 +288,7 @@ void TF_RRastreabilidadeSinteseDesossa::FormShow() {
         dblLinhaProducao->addItem(linhas.value(r, descricao).toString(),
                                   linhas.value(r, id).toInt());
 
-    LimpaClausulaIn(kChaveOrdemProducao);
+    dados.LimpaOrdemProducao();
     dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0));
 
     const QDate hoje = DataHoraServidor().date();
@@ -315,12 +303,12 @@ void TF_RRastreabilidadeSinteseDesossa::FormShow() {
 
 void TF_RRastreabilidadeSinteseDesossa::HabilitaDataProducao(bool habilita) {
     habilitaDatas(dtDataInicio, dtDataFim, habilita);
-    dados.filtrarDataProducao = habilita ? 1 : 0;
+    filtrarDataProducao = habilita ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossa::HabilitaDataAbate(bool habilita) {
     habilitaDatas(dtDataAbateInicio, dtDataAbateFim, habilita);
-    dados.filtrarDataAbate = habilita ? 1 : 0;
+    filtrarDataAbate = habilita ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossa::cbFiltrarDataProducaoClick() {
@@ -361,11 +349,10 @@ bool TF_RRastreabilidadeSinteseDesossa::eventoDoMemo(QPlainTextEdit* memo, QEven
 }
 
 void TF_RRastreabilidadeSinteseDesossa::btnOrdemProducaoClick() {
-    const FiltroRastreabilidade f = filtro();
-    dados.InsereOrdemProducao(f);
+    const QString sql = dados.PesquisaOrdemProducao(filtro());
     edtOrdemProducao->setFocus();
     TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
-    pesquisa.parametrosPesquisa.Sql = RelatorioDados::sqlPesquisaOrdemProducao(f, dialeto());
+    pesquisa.parametrosPesquisa.Sql = sql;
     pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> ordens = pesquisa.Open();
     if (!ordens) return;
@@ -376,14 +363,13 @@ void TF_RRastreabilidadeSinteseDesossa::btnOrdemProducaoClick() {
 
 void TF_RRastreabilidadeSinteseDesossa::b_pesquisaDestinoClick() {
     TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
-    pesquisa.parametrosPesquisa.Sql = RelatorioDados::sqlPesquisaDestino(dialeto());
+    pesquisa.parametrosPesquisa.Sql = RelatorioDados::PesquisaDestino();
     pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> destinos = pesquisa.Open();
     if (!destinos) return;
     for (const QString& destino : *destinos) {
         edtDestinos->appendPlainText(destino);
-        // Under key 3 the next lookup leaves it out.
-        InsereClausulaIn(kChaveDestino, destino);
+        dados.InsereDestinoEscolhido(destino);
     }
     edtDestinos->setFocus();
     edtDestinosExit();
@@ -413,7 +399,7 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
     // The filter is read while its fields are still enabled: a disabled date field is not
     // checked, and the run disables them all.
     const FiltroRastreabilidade f = filtro();
-    if (dialeto() != SqlDialect::PostgreSql) {
+    if (RelatorioDados::dialeto() != SqlDialect::PostgreSql) {
         // No way to read Oracle without blocking here: the wait cursor at least.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

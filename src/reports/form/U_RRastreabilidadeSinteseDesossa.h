@@ -61,12 +61,19 @@ public:
     // Shown while a run reads its data, with its Cancel button (Esc does the same).
     PainelAndamento* pnlAndamento;
 
-    // The data chains (line list, the two report data sets) and the five filter flags.
+    // The date-range switches, 0 or 1, as the check-box handlers last set them.
+    qint16 filtrarDataProducao = 0;
+    qint16 filtrarDataAbate = 0;
+
+    // The data chains (line list, the two report data sets), the run's filter flags and the
+    // only writer of the IN-list keys.
     RelatorioDados dados;
+    // Over dados' data sets; its header is written from the filter of dados' last run.
     std::unique_ptr<report::Report> ppRelatorio;
 
-    // What the controls hold now, as the data layer and the report header read it. A date
-    // field whose text is not a date is refused there (message, focus back) with a silent stop.
+    // What the controls hold now. A run takes it once, when it starts, and hands it to the data
+    // layer; the lookups take it for their statements. A date field whose text is not a date is
+    // refused there (message, focus back) with a silent stop.
     FiltroRastreabilidade filtro() const;
 
     void FormShow();

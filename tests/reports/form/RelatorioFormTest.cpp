@@ -4,6 +4,8 @@
 #include "ModuloConectado.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
+#include "engine/report/ReportDefinition.h"
+#include "engine/report/ReportGenerator.h"
 #include "engine/sql/DbQuery.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
@@ -151,8 +153,8 @@ TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
     EXPECT_EQ(form->dtDataAbateFim->date(), hoje.addDays(-1));
     EXPECT_TRUE(form->dtDataInicio->isEnabled());
     EXPECT_FALSE(form->dtDataAbateFim->isEnabled());
-    EXPECT_EQ(form->dados.filtrarDataProducao, 1);
-    EXPECT_EQ(form->dados.filtrarDataAbate, 0);
+    EXPECT_EQ(form->filtrarDataProducao, 1);
+    EXPECT_EQ(form->filtrarDataAbate, 0);
     EXPECT_EQ(form->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
     EXPECT_EQ(form->lblDestinos->text(), QStringLiteral("<Todos>"));
     EXPECT_TRUE(chave(1).isEmpty());
@@ -195,10 +197,10 @@ TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
     mostra();
     form->cbFiltrarDataAbate->click();
     EXPECT_TRUE(form->dtDataAbateInicio->isEnabled());
-    EXPECT_EQ(form->dados.filtrarDataAbate, 1);
+    EXPECT_EQ(form->filtrarDataAbate, 1);
     form->cbFiltrarDataProducao->click();
     EXPECT_FALSE(form->dtDataFim->isEnabled());
-    EXPECT_EQ(form->dados.filtrarDataProducao, 0);
+    EXPECT_EQ(form->filtrarDataProducao, 0);
     EXPECT_FALSE(form->filtro().filtrarDataProducao);
 
     const struct {
@@ -324,6 +326,38 @@ TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {
     EXPECT_EQ(chave(2),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_FALSE(form->BotaoClicado);
+}
+
+TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
+    const int linha = cenario.linha({.descricao = QStringLiteral("Desossa")});
+    const int ordem = ordemComLote(linha);
+    mostra();
+    diaDoCenario();
+    form->edtOrdemProducao->setPlainText(QString::number(ordem));
+
+    QStringList cabecalho;
+    auto visto = quandoModal(
+        [](QWidget* w) { return w == CF_Preview7; },
+        [&](QWidget*) {
+            // The controls change while the run's report is out: pages made now show the run.
+            form->edtOrdemProducao->setPlainText(QStringLiteral("999"));
+            form->cbTraseiro->setChecked(false);
+            form->dblLinhaProducao->setCurrentIndex(form->dblLinhaProducao->findData(linha));
+            report::ReportGenerator paginas(*form->ppRelatorio);
+            paginas.generateAll();
+            for (const char16_t* nome : {u"ppLabel20", u"ppLabel16", u"pplblTipoPeca"}) {
+                const QString legenda = form->ppRelatorio->object<report::Label>(nome).caption;
+                if (paginas.pages().front().findText(legenda)) cabecalho << legenda;
+            }
+        });
+    form->B_Visualiza->click();
+
+    EXPECT_TRUE(*visto);
+    const QStringList esperado{
+        QStringLiteral("Linha de Produção: <Todas>"),
+        QStringLiteral("Ordem Produção: %1").arg(ordem),
+        QStringLiteral("Tipo Peça:  Traseiro /  Ponta de Agulha /  Dianteiro")};
+    EXPECT_EQ(cabecalho.join(u'|').toStdString(), esperado.join(u'|').toStdString());
 }
 
 TEST_F(RelatorioFormTest, PrintAsksThePrinterDialogAndOpensNoPreview) {
