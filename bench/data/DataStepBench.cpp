@@ -15,6 +15,7 @@
 #include "reports/AjusteSessaoRelatorio.h"
 #include "reports/RelatorioDados.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +62,13 @@ qint64 rss() {
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> campos = f.readAll().split(' ');
     return campos.size() > 1 ? campos[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Bytes the allocator has handed out and not got back: unlike the resident set, not lowered by
+// memory a previous run freed and this one reused.
+qint64 heap() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
 // The statement with its parameters written as the literals the module's binder sends.
@@ -329,20 +337,24 @@ int main(int argc, char** argv) {
             // Alternate which side goes first.
             TemposPsql tp;
             if (r % 2 == 1) tp = psql(clusterDir, c, dados, true);
-            const qint64 antes = rss();
+            const qint64 antes = rss(), heapAntes = heap();
             QElapsedTimer t;
             t.start();
             dados.executa(c.filtro);
             modulo << double(t.nsecsElapsed()) / 1e6;
-            const qint64 depois = rss();
+            const qint64 depois = rss(), heapDepois = heap();
             m.linhasRelatorio = dados.cds_Relatorio.rowCount();
             m.linhasEntradas = dados.cds_RelEntradas.rowCount();
             m.chave1 =
                 umValor(QStringLiteral("select count(*) from zenta.clausula_in where chave = 1"))
                     .toInt();
-            if (r == 0 && m.linhasRelatorio > 0)
-                std::printf("  memory: %.0f bytes per row held (both data sets, RSS growth)\n",
-                            double(depois - antes) / (m.linhasRelatorio + m.linhasEntradas));
+            if (r == 0 && m.linhasRelatorio > 0) {
+                const double linhas = m.linhasRelatorio + m.linhasEntradas;
+                std::printf(
+                    "  memory: %.0f bytes per row held (both data sets, RSS growth), %.0f on "
+                    "the heap\n",
+                    double(depois - antes) / linhas, double(heapDepois - heapAntes) / linhas);
+            }
             if (r % 2 == 0) tp = psql(clusterDir, c, dados, false);
             viaPsql << tp.passo;
             envio << tp.envioFinal;

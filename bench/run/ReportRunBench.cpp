@@ -5,15 +5,20 @@
 //                  the run has stopped.
 //   --mode read    the two report statements read through Qt's driver and through the libpq
 //                  reader, alternately (keys written once): the data step's reading part.
+//   --mode arrival each statement through the libpq reader (keys written once): time to its
+//                  first row (the server's work, up to its final sort), to its last row, and
+//                  the reader's CPU time, i.e. what reading the rows as they come could overlap.
 // Usage: report_run_bench --cluster DIR --mode M [--runs N]. Medians over the runs.
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
 #include "engine/data/MemDataSet.h"
+#include "engine/report/ReportGenerator.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/PgResultStream.h"
 #include "engine/ui/ReportViewer.h"
 #include "forms/U_Preview7.h"
 #include "module/ConnectionText.h"
+#include "reports/RelatorioLayout.h"
 #include "reports/form/PainelAndamento.h"
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 
@@ -28,6 +33,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include "controls/EditorData.h"
 
 using namespace desossa;
@@ -216,6 +222,58 @@ void modoLeitura(const FiltroRastreabilidade& filtro, int runs) {
         mediana(viaQt), qPrintable(lista(viaQt)), mediana(viaLibpq), qPrintable(lista(viaLibpq)));
 }
 
+// CPU time of this thread, in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void modoChegada(const FiltroRastreabilidade& filtro, int runs) {
+    RelatorioDados dados;
+    dados.executa(filtro);  // keys, and a warm-up
+    DbConnection& db = Global_Library->DBXConnection;
+    for (const char* nome : {"Q_Relatorio", "Q_RelEntradas"}) {
+        QList<double> primeira, ultima, cpu;
+        qint64 linhas = 0;
+        for (int r = 0; r < runs; ++r) {
+            DbQuery q(db);
+            preparaConsulta(q, nome, filtro, dados);
+            const QString sql = q.boundText();
+            QElapsedTimer t;
+            PgResultStream s(db);
+            const double cpu0 = cpuMs();
+            t.start();
+            s.run(sql);
+            ultima << double(t.elapsed());
+            cpu << cpuMs() - cpu0;
+            primeira << double(s.firstRowMs());
+            linhas = s.rowCount();
+            std::printf("%s run %d: first row %.0f ms, last row %.0f ms, reader CPU %.0f ms\n",
+                        nome, r + 1, primeira.last(), ultima.last(), cpu.last());
+            std::fflush(stdout);
+        }
+        std::printf(
+            "%s (%lld rows): first row median %.0f ms (%s); last row median %.0f ms (%s); "
+            "reader CPU median %.0f ms (%s)\n",
+            nome, linhas, mediana(primeira), qPrintable(lista(primeira)), mediana(ultima),
+            qPrintable(lista(ultima)), mediana(cpu), qPrintable(lista(cpu)));
+    }
+    // What generation adds before page 1 can show, over the data the warm-up read.
+    const auto relatorio = criaPpRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    QList<double> pagina1;
+    int feitas = 0;
+    for (int r = 0; r < runs; ++r) {
+        report::ReportGenerator gerador(*relatorio);
+        const double cpu0 = cpuMs();
+        gerador.page(0);
+        pagina1 << cpuMs() - cpu0;
+        feitas = gerador.generatedPageCount();
+    }
+    std::printf("page 1 generated: CPU median %.0f ms (%s), %d pages made with it\n",
+                mediana(pagina1), qPrintable(lista(pagina1)), feitas);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,7 +293,7 @@ int main(int argc, char** argv) {
     }
     if (cluster.isEmpty()) {
         std::fprintf(stderr,
-                     "usage: report_run_bench --cluster DIR --mode window|cancel|read "
+                     "usage: report_run_bench --cluster DIR --mode window|cancel|read|arrival "
                      "[--runs N]\n");
         return 1;
     }
@@ -249,12 +307,15 @@ int main(int argc, char** argv) {
 
     const QDate dia =
         umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
-    if (modo == u"read") {
+    if (modo == u"read" || modo == u"arrival") {
         FiltroRastreabilidade f;
         f.dataInicio = dia.addDays(-29);
         f.dataFim = dia;
         f.dataAbateInicio = f.dataAbateFim = dia.addDays(-1);
-        modoLeitura(f, runs);
+        if (modo == u"read")
+            modoLeitura(f, runs);
+        else
+            modoChegada(f, runs);
         return 0;
     }
     TF_RRastreabilidadeSinteseDesossa form;

@@ -16,11 +16,12 @@ void MemDataSet::setRows(const QStringList& fieldNames, QList<QVariantList> rows
                                   .arg(fieldNames.size()));
     }
     close();
-    QList<QList<QVariant>> columns(fieldNames.size());
+    QList<ValueColumn> columns(fieldNames.size());
     for (auto& column : columns) column.reserve(rows.size());
-    for (auto& row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) columns[i].append(std::move(row[i]));
+    for (const auto& row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) columns[i].append(row[i]);
     }
+    for (auto& column : columns) column.squeeze();
     fields_ = fieldNames;
     columns_ = std::move(columns);
     rows_ = int(rows.size());
@@ -28,7 +29,7 @@ void MemDataSet::setRows(const QStringList& fieldNames, QList<QVariantList> rows
     first();
 }
 
-void MemDataSet::setColumns(const QStringList& fieldNames, QList<QList<QVariant>> columns,
+void MemDataSet::setColumns(const QStringList& fieldNames, QList<ValueColumn> columns,
                             int rowCount) {
     if (columns.size() != fieldNames.size())
         throw ModuleError(
@@ -93,12 +94,12 @@ QVariant MemDataSet::fieldByName(const QString& name) const {
     const int field = fieldIndex(name);
     if (field < 0) throw ModuleError(QStringLiteral("Field '%1' not found").arg(name));
     if (rows_ == 0) return {};
-    return columns_[field][current_];
+    return columns_[field].at(current_);
 }
 
 void MemDataSet::setValue(int row, int field, const QVariant& value) {
     checkCell(row, field);
-    columns_[field][row] = value;
+    columns_[field].set(row, value);
 }
 
 int MemDataSet::rowCount() const {
@@ -124,7 +125,7 @@ int MemDataSet::fieldIndex(const QString& name) const {
 
 QVariant MemDataSet::value(int row, int field) const {
     checkCell(row, field);
-    return columns_[field][row];
+    return columns_[field].at(row);
 }
 
 void MemDataSet::checkCell(int row, int field) const {

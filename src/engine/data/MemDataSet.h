@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ValueColumn.h"
 #include "engine/data/DataSource.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ public:
     void setRows(const QStringList& fieldNames, QList<QVariantList> rows);
     // Takes over columns read elsewhere (a result read straight from the server): one list per
     // field name, each of `rowCount` values.
-    void setColumns(const QStringList& fieldNames, QList<QList<QVariant>> columns, int rowCount);
+    void setColumns(const QStringList& fieldNames, QList<ValueColumn> columns, int rowCount);
     void close();
     bool isActive() const;
 
@@ -48,9 +49,9 @@ private:
     void checkCell(int row, int field) const;
 
     QStringList fields_;
-    // Column-major: one list per field. Report rows repeat the same texts many times (company,
-    // process title, user), so equal strings of a column share one buffer.
-    QList<QList<QVariant>> columns_;
+    // Column-major, eight bytes a cell (ValueColumn): report rows repeat the same texts many
+    // times (company, process title, user), and equal texts of a column share one buffer.
+    QList<ValueColumn> columns_;
     int rows_ = 0;
     int current_ = 0;
     bool eof_ = true;

@@ -1,6 +1,5 @@
 #include "engine/data/MemDataSet.h"
 
-#include "engine/core/StringInterner.h"
 #include "engine/sql/DbQuery.h"
 
 #include <QSqlRecord>
@@ -24,17 +23,12 @@ void MemDataSet::open(DbQuery& query) {
     names.reserve(count);
     for (int i = 0; i < count; ++i) names << record.fieldName(i);
 
-    QList<QList<QVariant>> columns(count);
+    QList<ValueColumn> columns(count);
     if (const int expected = query.size(); expected > 0)
         for (auto& column : columns) column.reserve(expected);
-    QList<StringInterner> interners(count);
     int rows = 0;
     while (query.next()) {
-        for (int i = 0; i < count; ++i) {
-            QVariant v = query.value(i);
-            interners[i].intern(v);
-            columns[i].append(std::move(v));
-        }
+        for (int i = 0; i < count; ++i) columns[i].append(query.value(i));
         ++rows;
     }
     for (auto& column : columns) column.squeeze();

@@ -273,25 +273,25 @@ void PgResultColumns::append(const PGresult* result) {
             if (c.hasLast && null == c.lastNull &&
                 (null || (length == c.lastRaw.size() &&
                           std::memcmp(raw, c.lastRaw.constData(), size_t(length)) == 0))) {
-                columns_[i].append(c.lastValue);
+                columns_[i].appendLast();
                 continue;
             }
-            QVariant value = null ? QVariant(c.nullType) : decode(i, raw, length);
-            c.interner.intern(value);
+            columns_[i].append(null ? QVariant(c.nullType) : decode(i, raw, length));
             c.hasLast = true;
             c.lastNull = null;
-            c.lastRaw = null ? QByteArray() : QByteArray(raw, length);
-            c.lastValue = value;
-            columns_[i].append(std::move(value));
+            // Resizing keeps the buffer: no allocation per new value.
+            c.lastRaw.resize(null ? 0 : length);
+            if (!null) std::memcpy(c.lastRaw.data(), raw, size_t(length));
         }
         ++rows_;
     }
 }
 
-QList<QList<QVariant>> PgResultColumns::takeColumns() {
+QList<ValueColumn> PgResultColumns::takeColumns() {
     for (auto& column : columns_) column.squeeze();
-    QList<QList<QVariant>> out = std::move(columns_);
-    columns_ = QList<QList<QVariant>>(meta_.size());
+    for (auto& c : meta_) c.hasLast = false;
+    QList<ValueColumn> out = std::move(columns_);
+    columns_ = QList<ValueColumn>(meta_.size());
     rows_ = 0;
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/StringInterner.h"
+#include "engine/core/ValueColumn.h"
 #include "engine/sql/FieldTypeRules.h"
 
 #include <QByteArray>
@@ -16,9 +16,9 @@ namespace desossa {
 // The columns of one PostgreSQL result, read from libpq's text values straight into the values
 // DbQuery delivers for the same statement: the same types as Qt's QPSQL driver reports
 // them, the same field-type rules (FieldTypeRules), typed nulls, and equal texts of a column
-// sharing one buffer. Differences, on purpose: a timestamp is read as the wall-clock time the
-// server wrote (QPSQL takes it for UTC and moves it into the local zone), which is the same
-// value wherever the workstation's zone is UTC.
+// sharing one buffer (ValueColumn). Differences, on purpose: a timestamp is read as the wall-clock
+// time the server wrote (QPSQL takes it for UTC and moves it into the local zone), which is the
+// same value wherever the workstation's zone is UTC.
 class PgResultColumns {
 public:
     // Takes the columns (names, types, type modifiers) from any result of the statement.
@@ -30,7 +30,7 @@ public:
     const QStringList& names() const { return names_; }
     int rowCount() const { return rows_; }
     // The columns read so far; the reader is left empty.
-    QList<QList<QVariant>> takeColumns();
+    QList<ValueColumn> takeColumns();
 
 private:
     enum class Text : quint8 { String, Bool, Int, Int64, Double, Date, Time, DateTime, Bytes };
@@ -41,8 +41,6 @@ private:
         QByteArray lastRaw;
         bool lastNull = true;
         bool hasLast = false;
-        QVariant lastValue;
-        StringInterner interner;
         QHash<qint64, QVariant> moments;  // timestamps already built, by wall-clock msecs
     };
 
@@ -52,7 +50,7 @@ private:
     QStringList names_;
     FieldTypeRules rules_;
     QList<Column> meta_;
-    QList<QList<QVariant>> columns_;
+    QList<ValueColumn> columns_;
     int rows_ = 0;
 };
 

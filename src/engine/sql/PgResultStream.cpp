@@ -60,6 +60,8 @@ void PgResultStream::start(const QString& sql) {
     cancel_ = PQgetCancel(conn_);
     running_ = true;
     sinceProgress_.start();
+    sinceStart_.start();
+    firstRowMs_ = -1;
 
     if (QCoreApplication::instance() && !readNotifier_) {
         const qintptr socket = PQsocket(conn_);
@@ -122,6 +124,7 @@ void PgResultStream::take(PGresult* result) {
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
             if (!columns_) columns_ = std::make_unique<PgResultColumns>(result);
+            if (firstRowMs_ < 0 && PQntuples(result) > 0) firstRowMs_ = sinceStart_.elapsed();
             columns_->append(result);
             break;
         case PGRES_COMMAND_OK:
@@ -201,8 +204,8 @@ QStringList PgResultStream::fieldNames() const {
     return columns_ ? columns_->names() : QStringList();
 }
 
-QList<QList<QVariant>> PgResultStream::takeColumns() {
-    return columns_ ? columns_->takeColumns() : QList<QList<QVariant>>();
+QList<ValueColumn> PgResultStream::takeColumns() {
+    return columns_ ? columns_->takeColumns() : QList<ValueColumn>();
 }
 
 }  // namespace desossa

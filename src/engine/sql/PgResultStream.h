@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ModuleError.h"
+#include "engine/core/ValueColumn.h"
 #include "engine/sql/DbConnection.h"
 
 #include <QElapsedTimer>
@@ -57,9 +58,12 @@ public:
     bool isRunning() const { return running_; }
 
     qint64 rowCount() const;
+    // When the first row came, in ms after start(); -1 before it. The server sends it once the
+    // statement's last sort is done: what comes after is the transfer.
+    qint64 firstRowMs() const { return firstRowMs_; }
     QStringList fieldNames() const;
     // The rows read, column by column; the stream is left without rows.
-    QList<QList<QVariant>> takeColumns();
+    QList<ValueColumn> takeColumns();
 
 signals:
     // Rows read so far; at most about twenty times a second.
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<PgResultColumns> columns_;
     std::optional<ModuleError> error_;
     QElapsedTimer sinceProgress_;
+    QElapsedTimer sinceStart_;
+    qint64 firstRowMs_ = -1;
     bool running_ = false;
     bool flushing_ = false;
     bool continuation_ = false;

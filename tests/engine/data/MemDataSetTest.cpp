@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <cmath>
 
 namespace desossa {
 namespace {
@@ -126,6 +127,80 @@ TEST(MemDataSet, SettingRowsAgainReplacesEverything) {
     EXPECT_EQ(ds.rowCount(), 1);
     EXPECT_EQ(ds.recNo(), 0);
     EXPECT_EQ(ds.fieldByName("x").toDateTime().date(), QDate(2024, 2, 1));
+}
+
+// Cells are held compactly (numbers in place, other values once per distinct value): every
+// value must still come back exactly as it went in, whatever a column mixes.
+TEST(MemDataSet, EveryValueComesBackWithItsTypeAndNullness) {
+    const QDateTime local(QDate(2024, 2, 1), QTime(10, 0));
+    const QDateTime utc(QDate(2024, 2, 1), QTime(10, 0), Qt::UTC);
+    const QList<QVariantList> columns{
+        {1.5, QVariant(QMetaType(QMetaType::Double)), -0.0, qQNaN(), 1.5},
+        {QVariant::fromValue(qint8(7)), QVariant::fromValue(qint8(-9)),
+         QVariant(QMetaType::fromType<qint8>()), QVariant::fromValue(qint16(1234)),
+         QVariant::fromValue(qint8(7))},
+        {QDate(2024, 2, 29), QVariant(QMetaType(QMetaType::QDate)), QDate(), QDate(1899, 12, 30),
+         QDate(2024, 2, 29)},
+        {local, utc, QVariant(QMetaType(QMetaType::QDateTime)), QDateTime(), local},
+        {QStringLiteral("a"), QString(), QStringLiteral(""),
+         QVariant(QMetaType(QMetaType::QString)), QStringLiteral("a")},
+        {QVariant(), 2, QStringLiteral("dois"), true, QVariant(qint64(9000000000))},
+        {true, false, QVariant(QMetaType(QMetaType::Bool)), true, false},
+    };
+    QList<QVariantList> rows(5);
+    QStringList names;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        names << QStringLiteral("C%1").arg(c);
+        for (qsizetype r = 0; r < rows.size(); ++r) rows[r] << columns[c][r];
+    }
+    MemDataSet ds;
+    ds.setRows(names, rows);
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        for (int r = 0; r < 5; ++r) {
+            const QVariant in = columns[c][r], out = ds.value(r, int(c));
+            const std::string at = "column " + std::to_string(c) + " row " + std::to_string(r);
+            EXPECT_EQ(out.metaType(), in.metaType()) << at;
+            EXPECT_EQ(out.isNull(), in.isNull()) << at;
+            if (in.typeId() == QMetaType::Double && qIsNaN(in.toDouble())) {
+                EXPECT_TRUE(qIsNaN(out.toDouble())) << at;
+            } else {
+                EXPECT_EQ(out, in) << at;
+            }
+            if (in.typeId() == QMetaType::QString) {
+                EXPECT_EQ(out.toString().isNull(), in.toString().isNull()) << at;
+            }
+            if (in.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(out.toDateTime().timeSpec(), in.toDateTime().timeSpec()) << at;
+            }
+        }
+    }
+    EXPECT_TRUE(std::signbit(ds.value(2, 0).toDouble()));
+}
+
+TEST(MemDataSet, EqualTextsOfAColumnShareOneBuffer) {
+    QList<QVariantList> rows;
+    for (int r = 0; r < 600; ++r)
+        rows << QVariantList{QString(QStringLiteral("processo %1")).arg(r % 3),
+                             QStringLiteral("único %1").arg(r)};
+    MemDataSet ds;
+    ds.setRows({"REPETE", "UNICO"}, rows);
+    const auto buffer = [&ds](int r, int c) { return ds.value(r, c).toString().constData(); };
+    EXPECT_EQ(buffer(0, 0), buffer(3, 0));
+    EXPECT_EQ(buffer(1, 0), buffer(598, 0));
+    EXPECT_NE(buffer(0, 0), buffer(1, 0));
+    EXPECT_EQ(ds.value(599, 1).toString(), QStringLiteral("único 599"));
+}
+
+TEST(MemDataSet, SetValueOfAnotherTypeKeepsTheOtherRows) {
+    MemDataSet ds = threeRows();
+    ds.setValue(0, 2, QStringLiteral("texto"));
+    ds.setValue(1, 2, 2.5);
+    EXPECT_EQ(ds.value(0, 2), QVariant(QStringLiteral("texto")));
+    EXPECT_EQ(ds.value(1, 2), QVariant(2.5));
+    EXPECT_EQ(ds.value(2, 2), QVariant(3.25));
+    ds.setValue(1, 1, QVariant());
+    EXPECT_FALSE(ds.value(1, 1).isValid());
+    EXPECT_EQ(ds.value(2, 1).toString(), QStringLiteral("três"));
 }
 
 }  // namespace
