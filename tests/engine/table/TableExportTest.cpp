@@ -69,6 +69,12 @@ QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 }
 
+// The process's open files: a writer's temporary files are deleted when opened, so one left
+// open keeps its disk space until the program ends.
+qsizetype openFiles() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
 }  // namespace
 
 TEST(XlsxExport, CellsTypesFormatsHeaderAndFilters) {
@@ -250,6 +256,7 @@ TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
     const TableSheets manySheets{
         {"Linhas", &many, {{"N", "N", ColumnKind::Number, "0"}, {"T", "T", ColumnKind::Text, {}}}}};
     QTemporaryDir dir;
+    const qsizetype filesBefore = openFiles();
     for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv}) {
         SCOPED_TRACE(extensionOf(format).toStdString());
         const QString name = QStringLiteral("antigo.") + extensionOf(format);
@@ -277,4 +284,5 @@ TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
         EXPECT_EQ(filesIn(dir), QStringList{name});
         QFile::remove(path);
     }
+    EXPECT_EQ(openFiles(), filesBefore);
 }
