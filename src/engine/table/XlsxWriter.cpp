@@ -7,6 +7,7 @@
 #include "engine/report/ReportDefinition.h"
 #include "engine/table/CellValue.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 #include <QFile>
 #include <QHash>
@@ -29,6 +30,34 @@ QString sheetName(QString name, int part) {
     const QString suffix = part > 1 ? QStringLiteral(" (%1)").arg(part) : QString();
     return name.left(kSheetNameLength - suffix.size()) + suffix;
 }
+
+// The library writes numbers (values, column widths) with printf, which follows the thread's
+// numeric locale: under the users' own ("10,013") the workbook would not open. The writing
+// thread uses the C notation while it writes; other threads are not touched.
+class CNumericLocale {
+public:
+    CNumericLocale() {
+        const locale_t base = duplocale(uselocale(locale_t(nullptr)));
+        if (!base) return;
+        locale_ = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!locale_) {
+            freelocale(base);
+            return;
+        }
+        previous_ = uselocale(locale_);
+    }
+    ~CNumericLocale() {
+        if (!locale_) return;
+        uselocale(previous_);
+        freelocale(locale_);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t locale_ = locale_t(nullptr);
+    locale_t previous_ = locale_t(nullptr);
+};
 
 class Workbook {
 public:
@@ -191,6 +220,7 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, PreparedColum
 }  // namespace
 
 void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progress) {
+    const CNumericLocale numbers;
     OutputFile file(path);
     Workbook book(file);
     qint64 total = 0;
