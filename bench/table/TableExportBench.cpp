@@ -4,6 +4,7 @@
 //
 //   table_export_bench --cluster DIR [--runs N] [--days N] [--out DIR]
 //   table_export_bench --synthetic ROWS [--runs N] [--out DIR]    (no database)
+//   --only xlsx|csv writes one of the two (for profiles of one writer)
 
 #include "data/U_Global_Library.h"
 #include "engine/data/DataSource.h"
@@ -14,6 +15,8 @@
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioPlanilhas.h"
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -105,23 +108,73 @@ double threadCpuSeconds() {
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
+// The writing thread's own counters: user and system time apart (system time is the kernel's
+// work for the library's temporary files), page faults and context switches.
+struct Usage {
+    double user = 0;
+    double system = 0;
+    long faults = 0;
+    long switches = 0;  // voluntary and involuntary
+};
+
+Usage threadUsage() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {double(u.ru_utime.tv_sec) + u.ru_utime.tv_usec / 1e6,
+            double(u.ru_stime.tv_sec) + u.ru_stime.tv_usec / 1e6, u.ru_minflt + u.ru_majflt,
+            u.ru_nvcsw + u.ru_nivcsw};
+}
+
+// The machine's speed just now: the CPU time of a fixed job, the same instructions at every call
+// (deflate of a fixed 4 MB text, as the library's packaging does). When an export's time moves
+// with this, the machine changed, not the export's work.
+double probeSeconds() {
+    static const QByteArray text = [] {
+        QByteArray out;
+        for (int i = 0; out.size() < 4 << 20; ++i)
+            out += "<c r=\"B" + QByteArray::number(i) + "\" s=\"1\"><v>" +
+                   QByteArray::number(i % 977 * 0.013, 'g', 16) + "</v></c>";
+        return out;
+    }();
+    const double start = threadCpuSeconds();
+    const QByteArray packed = qCompress(text, 6);
+    return packed.isEmpty() ? 0 : threadCpuSeconds() - start;
+}
+
+double loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
+}
+
 struct Result {
     QList<double> cpu;
     QList<double> seconds;
     QList<double> peakGrowthMb;
+    QList<Usage> usage;
+    QList<double> load;
+    QList<double> probe;  // before and after the run, added
+    QList<int> cpus;
     qint64 bytes = 0;
 };
 
 Result measure(int runs, const std::function<void()>& write, const QString& path) {
     Result r;
     for (int i = 0; i < runs; ++i) {
+        const double probeBefore = probeSeconds();
+        r.cpus << sched_getcpu();
         resetPeak();
         const qint64 before = status("VmRSS:");
         QElapsedTimer timer;
         timer.start();
         const double cpu = threadCpuSeconds();
+        const Usage start = threadUsage();
         write();
         r.cpu << threadCpuSeconds() - cpu;
+        const Usage end = threadUsage();
+        r.usage << Usage{end.user - start.user, end.system - start.system,
+                         end.faults - start.faults, end.switches - start.switches};
+        r.load << loadAverage();
+        r.probe << probeBefore + probeSeconds();
         r.seconds << timer.nsecsElapsed() / 1e9;
         r.peakGrowthMb << (status("VmHWM:") - before) / 1048576.0;
         r.bytes = QFileInfo(path).size();
@@ -137,6 +190,26 @@ void print(const char* name, const Result& r) {
     std::printf("), peak growth median %.1f MB (runs:", median(r.peakGrowthMb));
     for (const double m : r.peakGrowthMb) std::printf(" %.1f", m);
     std::printf("), file %.1f MB\n", r.bytes / 1048576.0);
+    for (qsizetype i = 0; i < r.usage.size(); ++i) {
+        const Usage& u = r.usage[i];
+        std::printf(
+            "      run %lld: user %.2f s, system %.2f s, %ld page faults, %ld context "
+            "switches, load %.1f, probe %.3f s, cpu %d\n",
+            static_cast<long long>(i + 1), u.user, u.system, u.faults, u.switches, r.load[i],
+            r.probe[i], r.cpus[i]);
+    }
+}
+
+// Each writer `runs` times, or only the one named.
+void exportBoth(const table::TableSheets& sheets, int runs, const QString& only, const QDir& out) {
+    const QString xlsx = out.filePath(QStringLiteral("month.xlsx"));
+    const QString csv = out.filePath(QStringLiteral("month.csv"));
+    if (only.isEmpty() || only == u"xlsx")
+        print("xlsx", measure(
+                          runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
+    if (only.isEmpty() || only == u"csv")
+        print("csv", measure(
+                         runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
 }
 
 }  // namespace
@@ -149,6 +222,7 @@ int main(int argc, char** argv) {
     int runs = 5;
     int days = 30;
     int synthetic = 0;
+    QString only;
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--cluster")
             clusterDir = args[++i];
@@ -160,11 +234,11 @@ int main(int argc, char** argv) {
             outDir = args[++i];
         else if (args[i] == u"--synthetic")
             synthetic = args[++i].toInt();
+        else if (args[i] == u"--only")
+            only = args[++i];
     }
     QTemporaryDir temporary;
     const QDir out(outDir.isEmpty() ? temporary.path() : outDir);
-    const QString xlsx = out.filePath(QStringLiteral("month.xlsx"));
-    const QString csv = out.filePath(QStringLiteral("month.csv"));
     if (synthetic > 0) {
         // Main rows and entries in the month's proportions.
         SyntheticRows main(
@@ -175,11 +249,7 @@ int main(int argc, char** argv) {
             {"DESCRICAO", "TIPO", "SIF", "DATA_ABATE", "PROCEDENCIA", "OP", "TOTAL", "PESO"},
             synthetic - synthetic / 2);
         std::printf("synthetic: %d rows\n", synthetic);
-        const table::TableSheets sheets = planilhasDoRelatorio(&main, &entries);
-        print("xlsx", measure(
-                          runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
-        print("csv", measure(
-                         runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
+        exportBoth(planilhasDoRelatorio(&main, &entries), runs, only, out);
         return 0;
     }
     if (clusterDir.isEmpty()) {
@@ -214,11 +284,6 @@ int main(int argc, char** argv) {
                 qPrintable(day.toString(u"dd/MM/yyyy")), dados.cds_Relatorio.rowCount(),
                 dados.cds_RelEntradas.rowCount(), rows, step.nsecsElapsed() / 1e9);
 
-    const table::TableSheets sheets =
-        planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
-    print("xlsx", measure(
-                      runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
-    print("csv", measure(
-                     runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
+    exportBoth(planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas), runs, only, out);
     return 0;
 }

@@ -60,6 +60,18 @@ QString expandGrouping(const QString& text) {
 }  // namespace
 
 std::optional<double> numberOf(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    // The types data sets hold, read in place: this runs for every cell of a large export.
+    switch (value.typeId()) {
+        case QMetaType::Double:
+            return *static_cast<const double*>(value.constData());
+        case QMetaType::Int:
+            return *static_cast<const int*>(value.constData());
+        case QMetaType::LongLong:
+            return double(*static_cast<const qlonglong*>(value.constData()));
+        default:
+            break;
+    }
     double number = 0.0;
     if (!report::DisplayFormat::toNumber(value, &number)) return std::nullopt;
     return number;
@@ -72,7 +84,7 @@ std::optional<double> serialDateOf(const QVariant& value) {
         case QMetaType::QDate:
             return double(epoch.daysTo(value.toDate()));
         case QMetaType::QDateTime: {
-            const QDateTime at = value.toDateTime();
+            const QDateTime& at = *static_cast<const QDateTime*>(value.constData());
             if (!at.isValid()) return std::nullopt;
             return double(epoch.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
         }

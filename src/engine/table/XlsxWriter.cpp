@@ -7,10 +7,13 @@
 #include "engine/report/ReportDefinition.h"
 #include "engine/table/CellValue.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace desossa::table {
 namespace {
@@ -28,6 +31,34 @@ QString sheetName(QString name, int part) {
     return name.left(kSheetNameLength - suffix.size()) + suffix;
 }
 
+// The library writes numbers (values, column widths) with printf, which follows the thread's
+// numeric locale: under the users' own ("10,013") the workbook would not open. The writing
+// thread uses the C notation while it writes; other threads are not touched.
+class CNumericLocale {
+public:
+    CNumericLocale() {
+        const locale_t base = duplocale(uselocale(locale_t(nullptr)));
+        if (!base) return;
+        locale_ = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!locale_) {
+            freelocale(base);
+            return;
+        }
+        previous_ = uselocale(locale_);
+    }
+    ~CNumericLocale() {
+        if (!locale_) return;
+        uselocale(previous_);
+        freelocale(locale_);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t locale_ = locale_t(nullptr);
+    locale_t previous_ = locale_t(nullptr);
+};
+
 class Workbook {
 public:
     explicit Workbook(const OutputFile& file) : path_(file.path()) {
@@ -41,12 +72,22 @@ public:
         format_set_bold(bold_);
     }
     ~Workbook() {
-        if (book_) lxw_workbook_free(book_);
+        if (!book_) return;
+#if LXW_VERSION_ID <= 114
+        // Abandoned (a failure or a stop): this version frees the workbook without closing the
+        // sheets' row files, deleted but open, which would keep their disk space.
+        for (lxw_worksheet* sheet : sheets_) {
+            if (sheet->optimize_tmpfile) std::fclose(sheet->optimize_tmpfile);
+        }
+#endif
+        lxw_workbook_free(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
-    lxw_format* bold() const { return bold_; }
+    lxw_format* bold() const {
+        return bold_;
+    }
     // One format per pattern: the library hashes a duplicate format again at every cell.
     lxw_format* numberFormat(const QString& pattern) {
         if (pattern.isEmpty()) return nullptr;
@@ -61,6 +102,7 @@ public:
         lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
         if (!sheet)
             throw ModuleError(QStringLiteral("Nome de planilha inválido: \"%1\".").arg(name));
+        sheets_.push_back(sheet);
         return sheet;
     }
     void close() {
@@ -75,6 +117,7 @@ private:
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
     QHash<QString, lxw_format*> formats_;
+    std::vector<lxw_worksheet*> sheets_;
 };
 
 void check(lxw_error error) {
@@ -95,12 +138,37 @@ double columnWidth(const TableSheet& table, const TableColumn& column, int field
     return std::clamp(double(longest) + 3.0, 8.0, 60.0);
 }
 
+// The UTF-8 bytes of a column's recent texts. Data sets keep one buffer for equal strings of a
+// column, so most texts were met a few rows before; a slot is found by the buffer's address and
+// taken only when its text is equal. Few slots, fixed: memory does not grow with the rows.
+class Utf8Cache {
+public:
+    const char* bytes(const QString& text) {
+        const auto address = quint64(quintptr(text.constData()));
+        Slot& slot = slots_[(address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+        if (slot.text != text) {
+            slot.text = text;
+            slot.utf8 = text.toUtf8();
+        }
+        return slot.utf8.constData();
+    }
+
+private:
+    static constexpr int kSlotBits = 6;
+    struct Slot {
+        QString text;  // held, so its buffer stays the same text while cached
+        QByteArray utf8;
+    };
+    std::array<Slot, 1 << kSlotBits> slots_;
+};
+
 struct PreparedColumn {
     int field = -1;
     ColumnKind kind = ColumnKind::Text;
     lxw_format* format = nullptr;
     report::DisplayFormat text;  // for values that are not what the column's kind expects
     double width = 10.0;
+    Utf8Cache texts;
 };
 
 std::vector<PreparedColumn> prepare(Workbook& book, const TableSheet& table) {
@@ -127,7 +195,7 @@ std::vector<PreparedColumn> prepare(Workbook& book, const TableSheet& table) {
     return columns;
 }
 
-void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const PreparedColumn& column,
+void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, PreparedColumn& column,
                const QVariant& value) {
     if (value.isNull() || !value.isValid()) return;
     std::optional<double> number;
@@ -135,6 +203,13 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Prepare
     if (column.kind == ColumnKind::Date) number = serialDateOf(value);
     if (number) {
         check(worksheet_write_number(sheet, row, col, *number, column.format));
+        return;
+    }
+    // Texts shown as they are: their bytes from the column's cache, without a copy.
+    if (column.text.isEmpty() && value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (!text.isEmpty())
+            check(worksheet_write_string(sheet, row, col, column.texts.bytes(text), nullptr));
         return;
     }
     const QString text = column.text.format(value);
@@ -145,6 +220,7 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Prepare
 }  // namespace
 
 void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progress) {
+    const CNumericLocale numbers;
     OutputFile file(path);
     Workbook book(file);
     qint64 total = 0;
@@ -152,7 +228,7 @@ void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progre
     qint64 done = 0;
     for (const TableSheet& table : sheets) {
         if (!table.source) continue;
-        const std::vector<PreparedColumn> columns = prepare(book, table);
+        std::vector<PreparedColumn> columns = prepare(book, table);
         const int rows = table.source->rowCount();
         const lxw_col_t lastColumn = lxw_col_t(std::max<size_t>(columns.size(), 1) - 1);
         // An empty table still gets its sheet with the header.

@@ -8,12 +8,15 @@
 #include "engine/table/XlsxWriter.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 
 using namespace desossa;
 using namespace desossa::table;
@@ -69,6 +72,12 @@ QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 }
 
+// The process's open files: a writer's temporary files are deleted when opened, so one left
+// open keeps its disk space until the program ends.
+qsizetype openFiles() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
 }  // namespace
 
 TEST(XlsxExport, CellsTypesFormatsHeaderAndFilters) {
@@ -118,6 +127,48 @@ TEST(XlsxExport, CellsTypesFormatsHeaderAndFilters) {
     EXPECT_EQ(entradas["name"].toString(), "Entradas");
     EXPECT_EQ(entradas["filter"].toString(), "A1:B3");
     EXPECT_EQ(entradas["rows"].toArray()[2].toArray()[1].toArray()[0].toDouble(), 20.125);
+}
+
+// A numeric locale with a decimal comma, as the users' own, made in `dir` (localedef; only its
+// numbers are defined). Null when this machine cannot make one.
+locale_t decimalCommaLocale(const QTemporaryDir& dir) {
+    QFile source(dir.filePath("virgula.src"));
+    if (!source.open(QIODevice::WriteOnly)) return locale_t(nullptr);
+    source.write(
+        "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    source.close();
+    QProcess make;
+    make.start("localedef",
+               {"-c", "-i", source.fileName(), "-f", "ANSI_X3.4-1968", dir.filePath("virgula")});
+    make.waitForFinished(60000);
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const locale_t made = newlocale(LC_NUMERIC_MASK, "virgula", locale_t(nullptr));
+    qunsetenv("LOCPATH");
+    return made;
+}
+
+TEST(XlsxExport, NumbersAreWrittenAlikeUnderADecimalCommaLocale) {
+    QTemporaryDir dir;
+    const locale_t comma = decimalCommaLocale(dir);
+    if (!comma) GTEST_SKIP() << "no decimal-comma locale could be made here";
+    Rows rows;
+    const QString path = dir.filePath("relatorio.xlsx");
+    const locale_t previous = uselocale(comma);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    exportXlsx(rows.sheets(), path);
+    uselocale(previous);
+    freelocale(comma);
+    ASSERT_STREQ(probe, "1,5");  // the thread did print with a comma
+
+    const QJsonArray book = readWorkbook(path);
+    ASSERT_EQ(book.size(), 2);
+    const QJsonArray cells = book[0].toObject()["rows"].toArray();
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[1].toArray()[3].toArray()[0].toDouble(), 1234.5);
+    EXPECT_EQ(cells[2].toArray()[3].toArray()[0].toDouble(), -0.25);
+    EXPECT_EQ(cells[1].toArray()[0].toArray()[0].toString(), "2026-12-15T00:00:00");
+    EXPECT_EQ(book[1].toObject()["rows"].toArray()[2].toArray()[1].toArray()[0].toDouble(), 20.125);
 }
 
 TEST(XlsxExport, AnEmptyTableStillHasItsHeader) {
@@ -250,6 +301,7 @@ TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
     const TableSheets manySheets{
         {"Linhas", &many, {{"N", "N", ColumnKind::Number, "0"}, {"T", "T", ColumnKind::Text, {}}}}};
     QTemporaryDir dir;
+    const qsizetype filesBefore = openFiles();
     for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv}) {
         SCOPED_TRACE(extensionOf(format).toStdString());
         const QString name = QStringLiteral("antigo.") + extensionOf(format);
@@ -277,4 +329,5 @@ TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
         EXPECT_EQ(filesIn(dir), QStringList{name});
         QFile::remove(path);
     }
+    EXPECT_EQ(openFiles(), filesBefore);
 }
