@@ -15,7 +15,8 @@ namespace desossa::sqlcatalogue {
 // a handful of values per row with a few hundred combinations: each of the two code functions
 // sits in its own LATERAL sub-select, which the planner caches per distinct argument list
 // (Memoize) instead of calling it for every row. The entries port first finds the qualifying
-// orders from their lots, then reads those orders' weighings only, then their descriptive rows;
+// orders of key 1 (each tested once against its own lots), then reads only those orders'
+// weighings, then their descriptive rows;
 // each weighing meets at most one received traced item (every step of that chain is a key), so
 // no DISTINCT is needed. Both ORDER BY lists end with the remaining grouping columns: rows equal
 // in the Oracle keys come out in one fixed order, whatever the plan.
@@ -431,9 +432,10 @@ FROM (
                      pd.sequencial_produto,
                      pd.peso
                FROM (SELECT op.id_ordem_producao, op.id_tabela_pcp, op.id_procedencia
-                       FROM zenta_pcp.ordem_producao op
-                      WHERE op.id_tabela_pcp IN (
-                      select l.id_tabela_pcp
+                       FROM (select distinct numero from zenta.clausula_in where chave = 1) k
+                            JOIN zenta_pcp.ordem_producao op ON op.id_tabela_pcp = k.numero
+                      WHERE EXISTS (
+                      select 1
                         FROM zenta_pcp.lote_entrada l
                              JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = l.id_linha_producao
                              JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
@@ -441,7 +443,7 @@ FROM (
                              JOIN zenta_pcp.item_tabela_pcp i ON l.id_item_tabela_pcp = i.id_item_tabela_pcp
                              LEFT JOIN zenta_ven.ordem_venda o ON i.id_ordem_venda = o.id_ordem_venda
                              LEFT JOIN zenta_pec.destino_abate d ON o.id_destino_abate = d.id_destino_abate
-                       WHERE l.id_tabela_pcp IN (select numero from zenta.clausula_in where chave = 1)
+                       WHERE l.id_tabela_pcp = k.numero
                          AND lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
                          AND (((:filtrar_data_producao = 1) and
                                (l.data_producao BETWEEN :data_inicial AND :data_final)) or
