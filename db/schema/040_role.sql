@@ -55,10 +55,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 $$;
 
 -- Used by every row policy (wrapped in a scalar sub-select, so it runs once per statement).
--- Restricted, not unsafe: it must run in the session's own backend (its pid is checked), which
--- the leader of a parallel plan is; unsafe would rule out parallel plans for every query.
 CREATE FUNCTION zenta.exige_papel_zenta_user() RETURNS boolean
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
     IF NOT zenta.papel_zenta_user_habilitado() THEN
         RAISE EXCEPTION 'papel ZENTA_USER não habilitado nesta sessão'

@@ -11,7 +11,9 @@ namespace desossa::sqlcatalogue {
 // The two report ports are shaped for PostgreSQL's planner, with the same rows as the Oracle
 // texts. Key 1 is read as a set (the module writes each order once). The main port groups the
 // lots in the order of the report (the order fixes its line and company, so they group along),
-// which lets one sort serve both the grouping and the ORDER BY. The traceability code depends on
+// which lets one sort serve both the grouping and the ORDER BY; key 1 comes first in its FROM
+// list, since beyond eight joined tables the planner keeps the written order, and a day's report
+// must start from its few hundred orders. The traceability code depends on
 // a handful of values per row with a few hundred combinations: each of the two code functions
 // sits in its own LATERAL sub-select, which the planner caches per distinct argument list
 // (Memoize) instead of calling it for every row. The entries port first finds the qualifying
@@ -189,7 +191,8 @@ ORDER BY V.tipo_processo,
                 SUM(l.quantidade) quantidade,
                 SUM(1) volume,
                 SUM(l.peso) peso
-           FROM zenta_pcp.lote_entrada l
+           FROM (select distinct numero from zenta.clausula_in where chave = 1) k
+                JOIN zenta_pcp.lote_entrada l ON l.id_tabela_pcp = k.numero
                 JOIN zenta_pcp.item_tabela_pcp i
                   ON i.id_item_tabela_pcp = l.id_item_tabela_pcp
                  AND i.id_tabela_pcp = l.id_tabela_pcp
@@ -206,8 +209,7 @@ ORDER BY V.tipo_processo,
                 LEFT JOIN LATERAL (
                      SELECT pkg_parametros.reformata_cod_rastreabilidade(i.codigo_empresa, i.rastreabilidade) codigo
                      OFFSET 0) cr ON true
-          WHERE l.id_tabela_pcp IN (select numero from zenta.clausula_in where chave = 1)
-            AND lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
+          WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
             AND (((:filtrar_data_producao = 1) and
                   (l.data_producao BETWEEN :data_inicial AND :data_final)) or
                   (:filtrar_data_producao = 0))
