@@ -8,20 +8,19 @@ namespace desossa::sqlcatalogue {
 // field names; Oracle's || and NVL skip nulls, hence concat() in the ports; Oracle's USER is the
 // login name in upper case.
 //
-// The two report ports are shaped for PostgreSQL's planner, with the same rows as the Oracle
-// texts. Key 1 is read as a set (the module writes each order once). The main port groups the
-// lots in the order of the report (the order fixes its line and company, so they group along),
-// which lets one sort serve both the grouping and the ORDER BY; key 1 comes first in its FROM
-// list, since beyond eight joined tables the planner keeps the written order, and a day's report
-// must start from its few hundred orders. The traceability code depends on
-// a handful of values per row with a few hundred combinations: each of the two code functions
-// sits in its own LATERAL sub-select, which the planner caches per distinct argument list
-// (Memoize) instead of calling it for every row. The entries port first finds the qualifying
-// orders of key 1 (each tested once against its own lots), then reads only those orders'
-// weighings, then their descriptive rows;
-// each weighing meets at most one received traced item (every step of that chain is a key), so
-// no DISTINCT is needed. Both ORDER BY lists end with the remaining grouping columns: rows equal
-// in the Oracle keys come out in one fixed order, whatever the plan.
+// The two report ports are shaped for PostgreSQL's planner, with the same rows as the Oracle texts.
+// Key 1 is read as a set (the module writes each order once). The main port groups the lots in the
+// order of the report (the order fixes its line and company, so they group along), which lets one
+// sort serve both the grouping and the ORDER BY; key 1 comes first in its FROM list, since beyond
+// eight joined tables the planner keeps the written order, and a day's report must start from its
+// few hundred orders. The traceability code depends on a handful of values per row with a few
+// hundred combinations: each of the two code functions sits in its own LATERAL sub-select, which
+// the planner caches per distinct argument list (Memoize) instead of calling it for every row. The
+// entries port first finds the qualifying orders of key 1 (each tested once against its own lots),
+// then reads only those orders' weighings, then their descriptive rows; each weighing meets at most
+// one received traced item (every step of that chain is a key), so no DISTINCT is needed. Both
+// ORDER BY lists end with the remaining grouping columns: rows equal in the Oracle keys come out in
+// one fixed order, whatever the plan.
 static const SqlStatement kReport[] = {
     {"Q_LinhaProducao",
      R"sql(select /*PRG #7867*/ *
