@@ -31,8 +31,12 @@ CREATE INDEX ordem_producao_tabela_ix ON zenta_pcp.ordem_producao (id_tabela_pcp
 CREATE INDEX ordem_producao_procedencia_ix ON zenta_pcp.ordem_producao (id_procedencia);
 
 CREATE INDEX lote_entrada_tabela_ix ON zenta_pcp.lote_entrada (id_tabela_pcp);
-CREATE INDEX lote_entrada_linha_data_ix ON zenta_pcp.lote_entrada (id_linha_producao, data_producao);
-CREATE INDEX lote_entrada_data_producao_ix ON zenta_pcp.lote_entrada (data_producao);
+-- The order rides along so that the orders of a period (key 1) come from the index alone: ten
+-- days' lots lie on nearly every page of the table.
+CREATE INDEX lote_entrada_linha_data_ix ON zenta_pcp.lote_entrada (id_linha_producao, data_producao)
+    INCLUDE (id_tabela_pcp);
+CREATE INDEX lote_entrada_data_producao_ix ON zenta_pcp.lote_entrada (data_producao)
+    INCLUDE (id_tabela_pcp);
 CREATE INDEX lote_entrada_data_abate_ix ON zenta_pcp.lote_entrada (data_abate);
 CREATE INDEX lote_entrada_item_ix ON zenta_pcp.lote_entrada (id_item_tabela_pcp);
 CREATE INDEX lote_entrada_produto_ix ON zenta_pcp.lote_entrada (sequencial_produto);

@@ -28,8 +28,11 @@ CREATE POLICY clausula_in_ler ON zenta.clausula_in_sessao FOR SELECT TO zenta_us
     USING ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL AND sessao = zenta.sessao_atual());
 CREATE POLICY clausula_in_apagar ON zenta.clausula_in_sessao FOR DELETE TO zenta_user
     USING ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL AND sessao = zenta.sessao_atual());
+-- The token is read once per statement (a sub-select): checked row by row, its format test
+-- cost as much as the rest of writing a period's 20,000 orders.
 CREATE POLICY clausula_in_inserir ON zenta.clausula_in_sessao FOR INSERT TO zenta_user
-    WITH CHECK ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL AND sessao = zenta.sessao_atual());
+    WITH CHECK ((SELECT NULLIF(zenta.exige_papel_zenta_user(), false)) IS NOT NULL
+                AND sessao = (SELECT zenta.sessao_atual()));
 
 -- Oracle samples a temporary table the first time a statement reads it; PostgreSQL would plan
 -- with whatever statistics the table last had (none at first: one row), which sends a month's

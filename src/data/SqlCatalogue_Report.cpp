@@ -8,14 +8,19 @@ namespace desossa::sqlcatalogue {
 // field names; Oracle's || and NVL skip nulls, hence concat() in the ports; Oracle's USER is the
 // login name in upper case.
 //
-// The two report ports are shaped for PostgreSQL's planner, with the same rows as the Oracle
-// texts. Key 1 is read as a set (the module writes each order once). The main port sums the
-// lots per order and printed value first and joins the order's line and company to the sums (the
-// order fixes both); the traceability code is computed once per distinct argument, not per row.
-// The entries port reads the weighings of the qualifying orders first, as one set, then their
-// descriptive rows; each weighing meets at most one received traced item (every step of that
-// chain is a key), so no DISTINCT is needed. Both ORDER BY lists end with the remaining grouping
-// columns: rows equal in the Oracle keys come out in one fixed order, whatever the plan.
+// The two report ports are shaped for PostgreSQL's planner, with the same rows as the Oracle texts.
+// Key 1 is read as a set (the module writes each order once). The main port groups the lots in the
+// order of the report (the order fixes its line and company, so they group along), which lets one
+// sort serve both the grouping and the ORDER BY; key 1 comes first in its FROM list, since beyond
+// eight joined tables the planner keeps the written order, and a day's report must start from its
+// few hundred orders. The traceability code depends on a handful of values per row with a few
+// hundred combinations: each of the two code functions sits in its own LATERAL sub-select, which
+// the planner caches per distinct argument list (Memoize) instead of calling it for every row. The
+// entries port first finds the qualifying orders of key 1 (each tested once against its own lots),
+// then reads only those orders' weighings, then their descriptive rows; each weighing meets at most
+// one received traced item (every step of that chain is a key), so no DISTINCT is needed. Both
+// ORDER BY lists end with the remaining grouping columns: rows equal in the Oracle keys come out in
+// one fixed order, whatever the plan.
 static const SqlStatement kReport[] = {
     {"Q_LinhaProducao",
      R"sql(select /*PRG #7867*/ *
@@ -147,79 +152,15 @@ static const SqlStatement kReport[] = {
 ORDER BY V.tipo_processo,
          V.data_producao,
          V.codigo_produto)sql",
-     R"sql(  WITH grupos AS MATERIALIZED (
-        SELECT concat('Serviço de Inspeção Federal - SIF ', CASE WHEN (NOT (lp.sif IS NULL)) AND (NOT (lp.local_producao IS NULL)) THEN
-                                 concat(lp.sif, ' - ', lp.local_producao)
-                         ELSE concat(emp.sif, ' - ', COALESCE(lp.local_producao, concat(emp.cidade, '-', emp.uf))) END) sif,
-             CASE WHEN COALESCE(g.rastreabilidade, 'X') = 'X'
-                  THEN ARRAY['F', CAST(lp.codigo_empresa AS text), COALESCE(g.codigo_sif, lp.sif), CAST(g.data_impressa AS text)]
-                  ELSE ARRAY['R', CAST(g.codigo_empresa AS text), g.rastreabilidade] END chave_codigo,
-             CASE WHEN COALESCE(g.rastreabilidade, 'X') = 'X' THEN lp.codigo_empresa ELSE g.codigo_empresa END empresa_codigo,
-             CASE WHEN COALESCE(g.rastreabilidade, 'X') = 'X' THEN COALESCE(g.codigo_sif, lp.sif) ELSE g.rastreabilidade END texto_codigo,
-             g.op, g.data_producao, g.codigo_sif, g.data_impressa, g.codigo_produto, g.descricao_produto,
-             g.conservacao, g.destino, g.data_abate, g.rastreabilidade, g.codigo_empresa,
-             g.quantidade, g.volume, g.peso,
-             lp.tipo_processo
-        FROM (SELECT l.id_tabela_pcp op,
-                     l.data_producao,
-                     l.codigo_sif,
-                     l.data_impressa,
-                     p.codigo_produto,
-                     p.descricao descricao_produto,
-                     COALESCE(t.descricao, '-') conservacao,
-                     COALESCE(d.descricao, 'MI') destino,
-                     i.data_abate,
-                     i.rastreabilidade,
-                     i.codigo_empresa,
-                     SUM(l.quantidade) quantidade,
-                     SUM(1) volume,
-                     SUM(l.peso) peso
-                FROM zenta_pcp.lote_entrada l
-                     JOIN zenta_pcp.item_tabela_pcp i
-                       ON i.id_item_tabela_pcp = l.id_item_tabela_pcp
-                      AND i.id_tabela_pcp = l.id_tabela_pcp
-                     JOIN zenta_ven.produto p ON p.sequencial_produto = i.sequencial_produto
-                     JOIN zenta_ven.tipo_conservacao t ON t.id_tipo_conservacao = p.id_tipo_conservacao
-                     LEFT JOIN zenta_ven.ordem_venda o ON o.id_ordem_venda = i.id_ordem_venda
-                     LEFT JOIN zenta_pec.destino_abate d ON d.id_destino_abate = o.id_destino_abate
-               WHERE l.id_tabela_pcp IN (select numero from zenta.clausula_in where chave = 1)
-                 AND (((:filtrar_data_producao = 1) and
-                       (l.data_producao BETWEEN :data_inicial AND :data_final)) or
-                       (:filtrar_data_producao = 0))
-                 AND (((:filtrar_data_abate = 1) and
-                       (l.data_abate BETWEEN :data_abate_inicial AND :data_abate_final)) or
-                       (:filtrar_data_abate = 0))
-                 and (((:filtrar_tipo_peca = 1) and
-                       (exists (select 1
-                                  from zenta_pcp.grupo g
-                                      ,zenta_pcp.familia f
-                                 where g.id_familia = f.id_familia
-                                   and g.id_grupo = p.id_grupo
-                                   and f.referencia_rastreabilidade in (select numero from zenta.clausula_in where chave = 2)))) or
-                       (:filtrar_tipo_peca = 0))
-                 and (((:filtrar_destino = 1) and
-                       (COALESCE(d.sigla, 'MI') in (select caracter from zenta.clausula_in where chave = 3))) or
-                       (:filtrar_destino = 0))
-                 AND l.id_item_lote_devolucao is null
-                 and l.id_item_recepcao_produto is null
-               GROUP BY l.id_tabela_pcp, l.data_producao, l.codigo_sif, l.data_impressa,
-                        p.codigo_produto, p.descricao, COALESCE(t.descricao, '-'), COALESCE(d.descricao, 'MI'),
-                        i.data_abate, i.rastreabilidade, i.codigo_empresa
-             ) g
-             JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = g.op
-             JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = tp.id_linha_producao
-             JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
-       WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
-  )
-  SELECT    /*PRG#8896 */
+     R"sql(  SELECT    /*PRG#8896 */
         v.sif "SIF",
-        c.codigo "CODIGO_RASTREABILIDADE",
+        v.codigo "CODIGO_RASTREABILIDADE",
         v.volume "VOLUME",
         v.peso "PESO",
         (v.peso / v.volume) "MEDIA_VOLUME",
         replace(to_char(round((v.peso / v.quantidade), 2), 'fm90.90'), '.', ',') "MEDIA_PECAS",
         v.data_producao "DATA_PRODUCAO",
-        CAST(v.codigo_produto AS numeric) "CODIGO_PRODUTO",
+        v.codigo_numerico "CODIGO_PRODUTO",
         v.descricao_produto "DESCRICAO_PRODUTO",
         v.conservacao "CONSERVACAO",
         v.destino "DESTINO",
@@ -229,19 +170,76 @@ ORDER BY V.tipo_processo,
         upper(session_user) "NOME_USUARIO",
         round(v.quantidade, 2) "QUANTIDADE",
         v.op "OP"
-   FROM grupos v
-        JOIN (SELECT a.chave_codigo,
-                     CASE WHEN a.chave_codigo[1] = 'F'
-                          THEN pkg_parametros.formata_cod_rastreabilidade(a.empresa_codigo, a.texto_codigo, a.data_impressa)
-                          ELSE pkg_parametros.reformata_cod_rastreabilidade(a.empresa_codigo, a.texto_codigo) END codigo
-                FROM (SELECT chave_codigo, min(empresa_codigo) empresa_codigo, min(texto_codigo) texto_codigo,
-                             min(data_impressa) data_impressa
-                        FROM grupos
-                       GROUP BY chave_codigo) a
-             ) c ON c.chave_codigo = v.chave_codigo
+   FROM (SELECT lp.tipo_processo,
+                l.data_producao,
+                CAST(p.codigo_produto AS numeric) codigo_numerico,
+                l.id_tabela_pcp op,
+                p.codigo_produto,
+                p.descricao descricao_produto,
+                COALESCE(t.descricao, '-') conservacao,
+                COALESCE(d.descricao, 'MI') destino,
+                i.data_abate,
+                i.rastreabilidade,
+                i.codigo_empresa,
+                l.codigo_sif,
+                l.data_impressa,
+                concat('Serviço de Inspeção Federal - SIF ', CASE WHEN (NOT (lp.sif IS NULL)) AND (NOT (lp.local_producao IS NULL)) THEN
+                                 concat(lp.sif, ' - ', lp.local_producao)
+                         ELSE concat(emp.sif, ' - ', COALESCE(lp.local_producao, concat(emp.cidade, '-', emp.uf))) END) sif,
+                CASE WHEN COALESCE(i.rastreabilidade, 'X') = 'X' THEN cf.codigo ELSE cr.codigo END codigo,
+                SUM(l.quantidade) quantidade,
+                SUM(1) volume,
+                SUM(l.peso) peso
+           FROM (select distinct numero from zenta.clausula_in where chave = 1) k
+                JOIN zenta_pcp.lote_entrada l ON l.id_tabela_pcp = k.numero
+                JOIN zenta_pcp.item_tabela_pcp i
+                  ON i.id_item_tabela_pcp = l.id_item_tabela_pcp
+                 AND i.id_tabela_pcp = l.id_tabela_pcp
+                JOIN zenta_ven.produto p ON p.sequencial_produto = i.sequencial_produto
+                JOIN zenta_ven.tipo_conservacao t ON t.id_tipo_conservacao = p.id_tipo_conservacao
+                LEFT JOIN zenta_ven.ordem_venda o ON o.id_ordem_venda = i.id_ordem_venda
+                LEFT JOIN zenta_pec.destino_abate d ON d.id_destino_abate = o.id_destino_abate
+                JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = l.id_tabela_pcp
+                JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = tp.id_linha_producao
+                JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
+                LEFT JOIN LATERAL (
+                     SELECT pkg_parametros.formata_cod_rastreabilidade(lp.codigo_empresa, COALESCE(l.codigo_sif, lp.sif), l.data_impressa) codigo
+                     OFFSET 0) cf ON true
+                LEFT JOIN LATERAL (
+                     SELECT pkg_parametros.reformata_cod_rastreabilidade(i.codigo_empresa, i.rastreabilidade) codigo
+                     OFFSET 0) cr ON true
+          WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
+            AND (((:filtrar_data_producao = 1) and
+                  (l.data_producao BETWEEN :data_inicial AND :data_final)) or
+                  (:filtrar_data_producao = 0))
+            AND (((:filtrar_data_abate = 1) and
+                  (l.data_abate BETWEEN :data_abate_inicial AND :data_abate_final)) or
+                  (:filtrar_data_abate = 0))
+            and (((:filtrar_tipo_peca = 1) and
+                  (exists (select 1
+                             from zenta_pcp.grupo g
+                                 ,zenta_pcp.familia f
+                            where g.id_familia = f.id_familia
+                              and g.id_grupo = p.id_grupo
+                              and f.referencia_rastreabilidade in (select numero from zenta.clausula_in where chave = 2)))) or
+                  (:filtrar_tipo_peca = 0))
+            and (((:filtrar_destino = 1) and
+                  (COALESCE(d.sigla, 'MI') in (select caracter from zenta.clausula_in where chave = 3))) or
+                  (:filtrar_destino = 0))
+            AND l.id_item_lote_devolucao is null
+            and l.id_item_recepcao_produto is null
+          GROUP BY lp.tipo_processo, l.data_producao, CAST(p.codigo_produto AS numeric), l.id_tabela_pcp,
+                   p.codigo_produto, p.descricao, COALESCE(t.descricao, '-'), COALESCE(d.descricao, 'MI'),
+                   i.data_abate, i.rastreabilidade, i.codigo_empresa, l.codigo_sif, l.data_impressa,
+                   lp.sif, lp.local_producao, emp.sif, emp.cidade, emp.uf,
+                   CASE WHEN COALESCE(i.rastreabilidade, 'X') = 'X' THEN cf.codigo ELSE cr.codigo END
+          ORDER BY lp.tipo_processo, l.data_producao, CAST(p.codigo_produto AS numeric), l.id_tabela_pcp,
+                   p.codigo_produto, p.descricao, COALESCE(t.descricao, '-'), COALESCE(d.descricao, 'MI'),
+                   i.data_abate, i.rastreabilidade, i.codigo_empresa, l.codigo_sif, l.data_impressa
+        ) v
 ORDER BY v.tipo_processo,
          v.data_producao,
-         CAST(v.codigo_produto AS numeric),
+         v.codigo_numerico,
          v.op,
          v.codigo_produto,
          v.descricao_produto,
@@ -434,10 +432,10 @@ FROM (
                      pd.id_registro_abate,
                      pd.sequencial_produto,
                      pd.peso
-               FROM (select distinct numero from zenta.clausula_in where chave = 1) k
-                    JOIN zenta_pcp.ordem_producao op ON op.id_tabela_pcp = k.numero
-                    JOIN zenta_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao
-               WHERE EXISTS (
+               FROM (SELECT op.id_ordem_producao, op.id_tabela_pcp, op.id_procedencia
+                       FROM (select distinct numero from zenta.clausula_in where chave = 1) k
+                            JOIN zenta_pcp.ordem_producao op ON op.id_tabela_pcp = k.numero
+                      WHERE EXISTS (
                       select 1
                         FROM zenta_pcp.lote_entrada l
                              JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = l.id_linha_producao
@@ -468,6 +466,8 @@ FROM (
                          AND l.especie_movimento <> 'DEV'
                          AND l.id_item_lote_devolucao is null
                          and l.id_item_recepcao_produto is null)
+                     OFFSET 0) op
+                    JOIN zenta_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao
               OFFSET 0
              ) pw
              JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = pw.id_tabela_pcp

@@ -8,8 +8,8 @@ class DbConnection;
 
 // For as long as it lives, the PostgreSQL session runs the report's two queries with the memory
 // they need and without just-in-time compilation; the previous values come back at the end.
-// A month's sums and final sort hold about 200 MB, which spill to disk at the server's usual
-// 32 MB; and planned at their real size, the queries pass the cost at which PostgreSQL compiles
+// A month's sorts hold 50 to 70 MB each, which spill to disk at the server's usual 32 MB; and
+// planned at their real size, the queries pass the cost at which PostgreSQL compiles
 // them, which takes longer than running them. Oracle sessions are left as they are.
 class AjusteSessaoRelatorio {
 public:

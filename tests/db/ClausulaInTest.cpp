@@ -177,14 +177,24 @@ TEST_F(ClausulaInTest, ModuleStatementsWorkAsOnAPlainTable) {
     EXPECT_EQ(session.value(QStringLiteral("SELECT count(*) FROM zenta.clausula_in")).toInt(), 4);
 }
 
+// The policy reads the session's token once per statement, but still tests every row against it:
+// one forged row among the session's own fails the whole statement.
 TEST_F(ClausulaInTest, TheSessionColumnCannotBeForged) {
     AppSession session(scratch_->connectionText());
     session.enableRole();
-    QSqlQuery forged =
-        session.run(QStringLiteral("INSERT INTO zenta.clausula_in_sessao (sessao, chave, numero) "
-                                   "VALUES ('00000000-0000-0000-0000-000000000000', 1, 1)"));
-    EXPECT_FALSE(forged.isActive());
-    EXPECT_FALSE(forged.lastError().text().isEmpty());
+    const char* statements[] = {
+        "INSERT INTO zenta.clausula_in_sessao (sessao, chave, numero) "
+        "VALUES ('00000000-0000-0000-0000-000000000000', 1, 1)",
+        "INSERT INTO zenta.clausula_in_sessao (sessao, chave, numero) "
+        "SELECT CASE WHEN g = 150 THEN '00000000-0000-0000-0000-000000000000' "
+        "ELSE zenta.sessao_atual() END, 1, g FROM generate_series(1, 200) g",
+    };
+    for (const char* sql : statements) {
+        QSqlQuery forged = session.run(QLatin1String(sql));
+        EXPECT_FALSE(forged.isActive()) << sql;
+        EXPECT_FALSE(forged.lastError().text().isEmpty()) << sql;
+    }
+    EXPECT_EQ(session.value(QStringLiteral("SELECT count(*) FROM zenta.clausula_in")).toInt(), 0);
 }
 
 }  // namespace
