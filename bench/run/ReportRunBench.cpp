@@ -9,11 +9,11 @@
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
 #include "engine/data/MemDataSet.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/PgResultStream.h"
 #include "engine/ui/ReportViewer.h"
 #include "forms/U_Preview7.h"
-#include "module/ConnectionText.h"
 #include "reports/form/PainelAndamento.h"
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 

@@ -11,9 +11,9 @@
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/table/ReportExport.h"
 #include "forms/U_Preview7.h"
-#include "module/ConnectionText.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioLayout.h"
@@ -82,12 +82,8 @@ int executa(const OpcoesBatch& opcoes) {
         ~Libera() { Global_Library = nullptr; }
     } libera;
 
-    const ConnectionParameters p = parseConnectionText(leTextoConexao(opcoes.connectionFile));
     DbConnection& connection = Global_Library->DBXConnection;
-    connection.setDatabase(p.serverName);
-    connection.setUserName(p.userName);
-    connection.setPassword(p.password);
-    connection.setParam(QStringLiteral("DEFAULT COMPANY"), p.defaultCompany);
+    applyConnectionText(connection, leTextoConexao(opcoes.connectionFile));
     connection.open();
     if (opcoes.company) Global_Library->SetEmpresa(*opcoes.company);
 

@@ -3,8 +3,8 @@
 #include "data/ModuleFormat.h"
 #include "data/U_Global_Library.h"
 #include "engine/core/ModuleError.h"
+#include "engine/sql/ConnectionText.h"
 #include "lookup/DialogosPesquisa.h"
-#include "module/ConnectionText.h"
 #include "module/ModuleApplication.h"
 #include "module/TraducoesQt.h"
 

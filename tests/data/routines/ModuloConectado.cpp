@@ -1,7 +1,7 @@
 #include "ModuloConectado.h"
 
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
-#include "module/ConnectionText.h"
 
 #include <gtest/gtest.h>
 
