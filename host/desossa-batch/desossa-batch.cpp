@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -103,9 +104,9 @@ int executa(const OpcoesBatch& opcoes) {
         terminal.reset();
         auto preview = std::make_unique<TCF_Preview7>();
         CF_Preview7 = preview.get();
+        const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
         preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
         preview->Execute(*relatorio);
-        CF_Preview7 = nullptr;
         connection.close();
         return 0;
     }
