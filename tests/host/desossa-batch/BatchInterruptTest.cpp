@@ -32,7 +32,7 @@ bool esperaTrava(const QSqlDatabase& admin) {
     return false;
 }
 
-TEST(BatchInterrupcao, CtrlCCancelsTheStatementAndWritesNoFile) {
+TEST(BatchInterrupt, CtrlCCancelsTheStatementAndWritesNoFile) {
     exportClusterSettings();
     ScratchDatabase banco(QStringLiteral("batch_ctrl_c"));
     CenarioRelatorio cenario(banco);
