@@ -6,7 +6,7 @@
 #include "engine/sql/ConnectionText.h"
 #include "lookup/DialogosPesquisa.h"
 #include "module/ModuleApplication.h"
-#include "module/TraducoesQt.h"
+#include "module/QtTranslations.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -60,7 +60,7 @@ void moduleExit() {
     TGlobal_Library* library = Global_Library;
     Global_Library = nullptr;
     delete library;
-    removeTraducoesQt();
+    removeQtTranslations();
     estado = Estado::Liberado;
 }
 
