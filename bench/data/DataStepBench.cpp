@@ -8,10 +8,10 @@
 
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/NamedParameters.h"
 #include "engine/sql/PgLiteral.h"
-#include "module/ConnectionText.h"
 #include "reports/AjusteSessaoRelatorio.h"
 #include "reports/RelatorioDados.h"
 

@@ -1,50 +1,19 @@
 #pragma once
 
-#include "engine/data/DataSource.h"
-
-#include <QStringList>
-#include <QVariant>
-#include <vector>
+#include "engine/data/MemDataSet.h"
 
 namespace desossa::bench {
 
-// Column-wise rows held as QVariants, like the in-memory data set keeps them.
-class ColumnTable : public DataSource {
-public:
-    explicit ColumnTable(QStringList fields)
-        : fields_(std::move(fields)), columns_(fields_.size()) {}
-
-    void append(const QVariantList& row) {
-        for (qsizetype i = 0; i < row.size(); ++i) columns_[size_t(i)].push_back(row[i]);
-    }
-
-    int rowCount() const override { return columns_.empty() ? 0 : int(columns_[0].size()); }
-    int fieldCount() const override { return int(fields_.size()); }
-    QString fieldName(int field) const override { return fields_.value(field); }
-    int fieldIndex(const QString& name) const override {
-        for (int i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-        }
-        return -1;
-    }
-    QVariant value(int row, int field) const override {
-        return columns_[size_t(field)][size_t(row)];
-    }
-
-private:
-    QStringList fields_;
-    std::vector<std::vector<QVariant>> columns_;
-};
-
-// The two tables of the benchmark: production rows and the entries of the sub-report.
+// The report's two pipelines filled with generated rows: the columns of the data layer's
+// production and entries queries, in order, with the types the module's data sets deliver.
 struct BenchData {
-    ColumnTable main{{"PROCESSO", "SIF", "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
-                      "CODIGO_RASTREABILIDADE", "QUANTIDADE", "VOLUME", "PESO", "OP", "CONSERVACAO",
-                      "DESTINO", "NOME_USUARIO"}};
-    ColumnTable entries{
-        {"DESCRICAO", "TIPO", "TOTAL", "PESO", "DATA_ABATE", "OP", "PROCEDENCIA", "SIF"}};
+    MemDataSet main;     // cds_Relatorio's columns
+    MemDataSet entries;  // cds_RelEntradas's columns
 };
 
+// `rows` production rows over `dates` production dates, the first half of the dates deboning and
+// the rest offal; `entries` entry rows over the three piece types. The same arguments give the
+// same rows.
 void fillBenchData(BenchData& data, int rows, int dates, int entries);
 
 }  // namespace desossa::bench

@@ -3,11 +3,13 @@
 #include "BenchData.h"
 #include "engine/report/ReportDefinition.h"
 
+#include <memory>
+
 namespace desossa::bench {
 
-// A report shaped like the deboning summary: page header with logo and filter lines, a
-// group per process holding the "Entradas" sub-report, a group per production date with
-// column headings and totals, nine texts per detail row, summary and page footer.
-void buildBenchReport(report::Report& report, BenchData& data);
+// The module's own report (criaPpRelatorio) over the bench's rows, with its before-print hook:
+// the header captions come from a filter spanning the rows' production dates, the logo is a
+// generated picture. `data` must outlive the report.
+std::unique_ptr<report::Report> benchReport(const BenchData& data);
 
 }  // namespace desossa::bench

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 using namespace desossa;
 
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
 
     bench::BenchData data;
     bench::fillBenchData(data, rows, dates, entries);
-    report::Report definition;
-    bench::buildBenchReport(definition, data);
+    const std::unique_ptr<report::Report> owned = bench::benchReport(data);
+    report::Report& definition = *owned;
     definition.printDateTime = QDateTime(QDate(2024, 2, 1), QTime(10, 0));
     {
         // Load the font faces once, as a running module would have them already.

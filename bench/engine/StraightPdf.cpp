@@ -125,11 +125,11 @@ struct Writer {
         line(m, top + 19.315, 185.209);
         text(regular, 9, m, top + 19.844, 0, 0, "Zenta - Sistemas Corporativos");
         text(regular, 9, m + 46.831, top + 19.844, 13.494, 1, "Usuario:");
-        text(regular, 9, m + 60.854, top + 19.844, 0, 0, "operador");
+        text(regular, 9, m + 60.854, top + 19.844, 0, 0, "ZENTA_APP");
         text(regular, 9, m + 131.234, top + 19.844, 0, 0, "Emiss\xe3o:");
         text(regular, 9, m + 144.992, top + 19.844, 0, 0, "01/02/2024");
-        text(regular, 9, m + 170.392, top + 19.844, 0, 0, "Pag.:");
-        text(regular, 9, m + 179.123, top + 19.844, 1.852, 1, std::to_string(pages));
+        text(regular, 9, m + 166.392, top + 19.844, 0, 0, "Pag.:");
+        text(regular, 9, m + 174.6, top + 19.844, 0, 0, std::to_string(pages));
     }
     bool fits(double h) const { return y + h <= 297 - 12.7 - 23.813 + 1e-6; }
 };
@@ -138,11 +138,41 @@ std::string latin1(const QVariant& v) {
     return v.toString().toLatin1().toStdString();
 }
 
+// Column positions, looked up once by name.
+struct MainColumns {
+    int processo, sif, dataProducao, codigo, descricao, rastreabilidade, quantidade, volume, peso,
+        op, conservacao, destino;
+};
+struct EntryColumns {
+    int tipo, total, peso, dataAbate, op, procedencia, sif;
+};
+
+int column(const MemDataSet& set, const char* name) {
+    return set.fieldIndex(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 QByteArray writeStraightPdf(const BenchData& data, int* pages) {
     Writer w;
-    const ColumnTable& t = data.main;
+    const MemDataSet& producao = data.main;
+    const MainColumns c{column(producao, "PROCESSO"),
+                        column(producao, "SIF"),
+                        column(producao, "DATA_PRODUCAO"),
+                        column(producao, "CODIGO_PRODUTO"),
+                        column(producao, "DESCRICAO_PRODUTO"),
+                        column(producao, "CODIGO_RASTREABILIDADE"),
+                        column(producao, "QUANTIDADE"),
+                        column(producao, "VOLUME"),
+                        column(producao, "PESO"),
+                        column(producao, "OP"),
+                        column(producao, "CONSERVACAO"),
+                        column(producao, "DESTINO")};
+    const MemDataSet& entries = data.entries;
+    const EntryColumns ce{column(entries, "TIPO"), column(entries, "TOTAL"),
+                          column(entries, "PESO"), column(entries, "DATA_ABATE"),
+                          column(entries, "OP"),   column(entries, "PROCEDENCIA"),
+                          column(entries, "SIF")};
     const double m = 12.7;
     auto dateHeader = [&](const QVariant& date) {
         const double top = w.y;
@@ -171,8 +201,8 @@ QByteArray writeStraightPdf(const BenchData& data, int* pages) {
     double qty = 0, vol = 0, peso = 0, totalQty = 0, totalVol = 0, totalPeso = 0;
     auto dateFooter = [&](int row) {
         if (!w.fits(5.821)) {
-            w.newPage(latin1(t.value(row, 0)));
-            dateHeader(t.value(row, 2));
+            w.newPage(latin1(producao.value(row, c.processo)));
+            dateHeader(producao.value(row, c.dataProducao));
         }
         w.line(m, w.y, 185.209);
         w.text(w.bold, 6, m + 86.519, w.y + 1.323, 7.144, 1, grouped(qty, 0));
@@ -181,60 +211,69 @@ QByteArray writeStraightPdf(const BenchData& data, int* pages) {
         w.y += 5.821;
         qty = vol = peso = 0;
     };
-    for (int r = 0; r < t.rowCount(); ++r) {
-        const bool newProcess = r == 0 || t.value(r, 0) != t.value(r - 1, 0);
-        const bool newDate = newProcess || t.value(r, 2) != t.value(r - 1, 2);
+    for (int r = 0; r < producao.rowCount(); ++r) {
+        const bool newProcess =
+            r == 0 || producao.value(r, c.processo) != producao.value(r - 1, c.processo);
+        const bool newDate = newProcess || producao.value(r, c.dataProducao) !=
+                                               producao.value(r - 1, c.dataProducao);
         if (newDate && r > 0) dateFooter(r - 1);
         if (newProcess) {
-            w.newPage(latin1(t.value(r, 0)));
-            w.text(w.italic, 8, m, w.y + 0.794, 0, 0, latin1(t.value(r, 1)));
+            w.newPage(latin1(producao.value(r, c.processo)));
+            w.text(w.italic, 8, m, w.y + 0.794, 0, 0, latin1(producao.value(r, c.sif)));
             w.y += 5.027;
             w.grey(m, w.y, 184.6, 7.938);
             w.text(w.boldItalic, 8, m + 0.265, w.y + 3.439, 0, 0, "Entradas");
             w.y += 7.938;
-            const ColumnTable& e = data.entries;
-            for (int i = 0; i < e.rowCount(); ++i) {
-                if (!w.fits(4.233)) w.newPage(latin1(t.value(r, 0)));
-                w.text(w.regular, 8, m, w.y + 0.792, 0, 0, latin1(e.value(i, 1)));
+            for (int i = 0; i < entries.rowCount(); ++i) {
+                if (!w.fits(4.233)) w.newPage(latin1(producao.value(r, c.processo)));
+                w.text(w.regular, 8, m, w.y + 0.792, 0, 0, latin1(entries.value(i, ce.tipo)));
                 w.text(w.regular, 8, m + 63.5, w.y + 0.792, 17.198, 1,
-                       grouped(e.value(i, 2).toDouble(), 0));
+                       grouped(entries.value(i, ce.total).toDouble(), 0));
                 w.text(w.regular, 8, m + 82.286, w.y + 0.792, 17.198, 1,
-                       grouped(e.value(i, 3).toDouble(), 3));
-                w.text(w.regular, 8, m + 100.542, w.y + 0.792, 0, 0,
-                       e.value(i, 4).toDate().toString("dd/MM/yyyy").toStdString());
-                w.text(w.regular, 8, m + 119.592, w.y + 0.794, 0, 0, latin1(e.value(i, 5)));
-                w.text(w.regular, 8, m + 140.229, w.y + 0.794, 0, 0, latin1(e.value(i, 6)));
-                w.text(w.regular, 8, m + 175.948, w.y + 0.792, 0, 0, latin1(e.value(i, 7)));
+                       grouped(entries.value(i, ce.peso).toDouble(), 3));
+                w.text(
+                    w.regular, 8, m + 100.542, w.y + 0.792, 0, 0,
+                    entries.value(i, ce.dataAbate).toDate().toString("dd/MM/yyyy").toStdString());
+                w.text(w.regular, 8, m + 119.592, w.y + 0.794, 0, 0,
+                       latin1(entries.value(i, ce.op)));
+                w.text(w.regular, 8, m + 140.229, w.y + 0.794, 0, 0,
+                       latin1(entries.value(i, ce.procedencia)));
+                w.text(w.regular, 8, m + 175.948, w.y + 0.792, 0, 0,
+                       latin1(entries.value(i, ce.sif)));
                 w.y += 4.233;
             }
             w.y += 5.027;
         }
-        if (newDate && !newProcess) w.newPage(latin1(t.value(r, 0)));
-        if (newDate) dateHeader(t.value(r, 2));
+        if (newDate && !newProcess) w.newPage(latin1(producao.value(r, c.processo)));
+        if (newDate) dateHeader(producao.value(r, c.dataProducao));
         if (!w.fits(3.175)) {
-            w.newPage(latin1(t.value(r, 0)));
-            dateHeader(t.value(r, 2));
+            w.newPage(latin1(producao.value(r, c.processo)));
+            dateHeader(producao.value(r, c.dataProducao));
         }
         const double top = w.y;
-        w.text(w.regular, 7, m, top, 9.26, 1, latin1(t.value(r, 3)));
-        w.text(w.regular, 7, m + 11.113, top, 0, 0, latin1(t.value(r, 4)));
-        w.text(w.regular, 6, m + 59.002, top, 26.459, 2, latin1(t.value(r, 5)));
-        w.text(w.regular, 7, m + 86.519, top, 7.144, 1, grouped(t.value(r, 6).toDouble(), 0));
-        w.text(w.regular, 7, m + 94.986, top, 13.758, 1, grouped(t.value(r, 7).toDouble(), 0));
-        w.text(w.regular, 7, m + 109.802, top, 14.552, 1, grouped(t.value(r, 8).toDouble(), 3));
-        w.text(w.regular, 7, m + 125.677, top + 0.265, 14.023, 1, latin1(t.value(r, 9)));
-        w.text(w.regular, 7, m + 141.023, top, 0, 0, latin1(t.value(r, 10)));
-        w.text(w.regular, 7, m + 166.423, top, 0, 0, latin1(t.value(r, 11)));
-        qty += t.value(r, 6).toDouble();
-        vol += t.value(r, 7).toDouble();
-        peso += t.value(r, 8).toDouble();
-        totalQty += t.value(r, 6).toDouble();
-        totalVol += t.value(r, 7).toDouble();
-        totalPeso += t.value(r, 8).toDouble();
+        w.text(w.regular, 7, m, top, 9.26, 1, latin1(producao.value(r, c.codigo)));
+        w.text(w.regular, 7, m + 11.113, top, 0, 0, latin1(producao.value(r, c.descricao)));
+        w.text(w.regular, 6, m + 59.002, top, 26.459, 2,
+               latin1(producao.value(r, c.rastreabilidade)));
+        w.text(w.regular, 7, m + 86.519, top, 7.144, 1,
+               grouped(producao.value(r, c.quantidade).toDouble(), 0));
+        w.text(w.regular, 7, m + 94.986, top, 13.758, 1,
+               grouped(producao.value(r, c.volume).toDouble(), 0));
+        w.text(w.regular, 7, m + 109.802, top, 14.552, 1,
+               grouped(producao.value(r, c.peso).toDouble(), 3));
+        w.text(w.regular, 7, m + 125.677, top + 0.265, 14.023, 1, latin1(producao.value(r, c.op)));
+        w.text(w.regular, 7, m + 141.023, top, 0, 0, latin1(producao.value(r, c.conservacao)));
+        w.text(w.regular, 7, m + 166.423, top, 0, 0, latin1(producao.value(r, c.destino)));
+        qty += producao.value(r, c.quantidade).toDouble();
+        vol += producao.value(r, c.volume).toDouble();
+        peso += producao.value(r, c.peso).toDouble();
+        totalQty += producao.value(r, c.quantidade).toDouble();
+        totalVol += producao.value(r, c.volume).toDouble();
+        totalPeso += producao.value(r, c.peso).toDouble();
         w.y += 3.175;
     }
-    dateFooter(t.rowCount() - 1);
-    if (!w.fits(13.229)) w.newPage(latin1(t.value(t.rowCount() - 1, 0)));
+    dateFooter(producao.rowCount() - 1);
+    if (!w.fits(13.229)) w.newPage(latin1(producao.value(producao.rowCount() - 1, c.processo)));
     w.line(m, w.y + 0.529, 185.209);
     w.text(w.bold, 6, m + 86.563, w.y + 1.588, 7.144, 1, grouped(totalQty, 0));
     w.text(w.bold, 6, m + 95.03, w.y + 1.588, 13.758, 1, grouped(totalVol, 0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchData.h"
+#include "engine/data/MemDataSet.h"
 
 #include <QByteArray>
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 using namespace desossa;
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
 
     bench::BenchData data;
     bench::fillBenchData(data, 100000, 2500, 40);
-    report::Report definition;
-    bench::buildBenchReport(definition, data);
+    const std::unique_ptr<report::Report> owned = bench::benchReport(data);
+    report::Report& definition = *owned;
     {
         report::ReportGenerator warm(definition);  // font faces loaded once, as in the module
         warm.page(0);

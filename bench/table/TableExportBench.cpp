@@ -8,10 +8,10 @@
 
 #include "data/U_Global_Library.h"
 #include "engine/data/DataSource.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/table/CsvWriter.h"
 #include "engine/table/XlsxWriter.h"
-#include "module/ConnectionText.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioPlanilhas.h"
 

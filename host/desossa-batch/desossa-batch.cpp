@@ -4,16 +4,16 @@
 // report's data step for the filters given and writes every page with the PDF writer, or, with
 // --preview, shows the report in the module's preview window.
 
-#include "AndamentoTerminal.h"
-#include "OpcoesBatch.h"
+#include "BatchOptions.h"
+#include "TerminalProgress.h"
 
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/table/ReportExport.h"
 #include "forms/U_Preview7.h"
-#include "module/ConnectionText.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioPlanilhas.h"
@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -74,38 +75,34 @@ QImage logotipoComAviso() {
     return logo;
 }
 
-int executa(const OpcoesBatch& opcoes) {
+int executa(const BatchOptions& options) {
     auto dataModule = std::make_unique<TGlobal_Library>();
     Global_Library = dataModule.get();
     struct Libera {
         ~Libera() { Global_Library = nullptr; }
     } libera;
 
-    const ConnectionParameters p = parseConnectionText(leTextoConexao(opcoes.connectionFile));
     DbConnection& connection = Global_Library->DBXConnection;
-    connection.setDatabase(p.serverName);
-    connection.setUserName(p.userName);
-    connection.setPassword(p.password);
-    connection.setParam(QStringLiteral("DEFAULT COMPANY"), p.defaultCompany);
+    applyConnectionText(connection, leTextoConexao(options.connectionFile));
     connection.open();
-    if (opcoes.company) Global_Library->SetEmpresa(*opcoes.company);
+    if (options.company) Global_Library->SetEmpresa(*options.company);
 
     RelatorioDados dados;
-    FiltroRastreabilidade filtro = opcoes.filtro(DataHoraServidor().date());
-    if (opcoes.line) filtro.linhaProducaoTexto = textoDaLinha(dados, *opcoes.line);
+    FiltroRastreabilidade filtro = options.filter(DataHoraServidor().date());
+    if (options.line) filtro.linhaProducaoTexto = textoDaLinha(dados, *options.line);
     AndamentoRelatorio andamento;
-    andamento.interrompe = interrupcaoPedida;
-    auto terminal = std::make_unique<AndamentoTerminal>(andamento, opcoes.quiet);
+    andamento.interrompe = interruptRequested;
+    auto terminal = std::make_unique<TerminalProgress>(andamento, options.quiet);
     dados.executa(filtro, &andamento);
 
     std::unique_ptr<report::Report> relatorio = criaRelatorio(dados, logotipoComAviso);
-    if (opcoes.preview) {
+    if (options.preview) {
         terminal.reset();
         auto preview = std::make_unique<TCF_Preview7>();
         CF_Preview7 = preview.get();
+        const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
         preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
         preview->Execute(*relatorio);
-        CF_Preview7 = nullptr;
         connection.close();
         return 0;
     }
@@ -113,19 +110,19 @@ int executa(const OpcoesBatch& opcoes) {
     report::ReportGenerator generator(*relatorio);
     const table::TableSheets planilhas =
         planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
-    const bool pdf = opcoes.format == table::ExportFormat::Pdf;
+    const bool pdf = options.format == table::ExportFormat::Pdf;
     if (pdf) {
-        terminal->mostra(QStringLiteral("Gerando as páginas…"));
-        terminal->mostra(
+        terminal->show(QStringLiteral("Gerando as páginas…"));
+        terminal->show(
             QStringLiteral("%L1 páginas; gravando o arquivo…").arg(generator.pageCount()));
     } else {
-        terminal->mostra(QStringLiteral("Gravando o arquivo…"));
+        terminal->show(QStringLiteral("Gravando o arquivo…"));
     }
     // Stopped now, no file at all; once writing starts it runs to the end.
-    if (interrupcaoPedida()) throw RelatorioCancelado();
-    table::exportReport(opcoes.format, generator, planilhas, opcoes.output);
+    if (interruptRequested()) throw RelatorioCancelado();
+    table::exportReport(options.format, generator, planilhas, options.output);
     terminal.reset();
-    const QString destino = QFileInfo(opcoes.output).absoluteFilePath();
+    const QString destino = QFileInfo(options.output).absoluteFilePath();
     if (pdf) {
         const int pages = generator.pageCount();
         QTextStream(stdout) << QStringLiteral("Wrote %1 page%2 to %3\n")
@@ -174,19 +171,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("desossa-batch"));
 
-    const LeituraOpcoes leitura = leOpcoesBatch(QGuiApplication::arguments());
-    if (leitura.ajuda) {
-        QTextStream(stdout) << leitura.textoAjuda;
+    const ParsedBatchOptions parsed = parseBatchOptions(QGuiApplication::arguments());
+    if (parsed.help) {
+        QTextStream(stdout) << parsed.helpText;
         return 0;
     }
-    if (!leitura.opcoes) {
-        QTextStream(stderr) << "desossa-batch: " << leitura.erro
+    if (!parsed.options) {
+        QTextStream(stderr) << "desossa-batch: " << parsed.error
                             << "\nTry 'desossa-batch --help'.\n";
         return 2;
     }
-    instalaInterrupcao();
+    installInterruptHandler();
     try {
-        return executa(*leitura.opcoes);
+        return executa(*parsed.options);
     } catch (const RelatorioCancelado& e) {
         QTextStream(stderr) << "\ndesossa-batch: " << e.message() << '\n';
         return 130;

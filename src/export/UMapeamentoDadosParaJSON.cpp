@@ -1,7 +1,10 @@
 #include "export/UMapeamentoDadosParaJSON.h"
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace desossa {
 
@@ -151,31 +154,26 @@ constexpr DefinicaoLista kListas[] = {
     {&MapeamentoLadoCarcaca, kLadoCarcaca},
 };
 
-// The entries belong to this unit, not to the list: release them first, then the list.
-void liberaLista(const TListaMapeamento*& lista) {
-    if (lista == nullptr) return;
-    for (int i = 0; i < lista->count(); ++i) delete lista->entrada(i);
-    delete lista;
-    lista = nullptr;
+// One built list with its entries: the entries belong to this unit, the list only points at them.
+struct ListaCriada {
+    std::vector<std::unique_ptr<TDeDadosParaJSON>> entradas;
+    TListaMapeamento lista;
+};
+
+std::unique_ptr<ListaCriada> criaLista(std::span<const LinhaMapeamento> linhas) {
+    auto criada = std::make_unique<ListaCriada>();
+    for (const LinhaMapeamento& linha : linhas) {
+        const auto coluna = QString::fromLatin1(linha.coluna);
+        criada->entradas.push_back(std::make_unique<TDeDadosParaJSON>(
+            coluna, QString::fromLatin1(linha.chaveApi), linha.tipo));
+        criada->lista.append(coluna, criada->entradas.back().get());
+    }
+    return criada;
 }
 
-const TListaMapeamento* criaLista(std::span<const LinhaMapeamento> linhas) {
-    auto lista = std::make_unique<TListaMapeamento>();
-    try {
-        for (const LinhaMapeamento& linha : linhas) {
-            const auto coluna = QString::fromLatin1(linha.coluna);
-            auto entrada = std::make_unique<TDeDadosParaJSON>(
-                coluna, QString::fromLatin1(linha.chaveApi), linha.tipo);
-            lista->append(coluna, entrada.get());
-            entrada.release();
-        }
-    } catch (...) {
-        const TListaMapeamento* parcial = lista.release();
-        liberaLista(parcial);
-        throw;
-    }
-    return lista.release();
-}
+// The owners of the lists, in the order of kListas; constant-initialised, so they outlive
+// cicloDeVida below.
+std::unique_ptr<ListaCriada> listasCriadas[std::size(kListas)];
 
 // Ties the lists' lifetime to the library's: built when it is loaded, released when unloaded.
 struct CicloDeVida {
@@ -190,13 +188,18 @@ const CicloDeVida cicloDeVida;
 }  // namespace
 
 void CriaMapeamentos() {
-    for (const DefinicaoLista& definicao : kListas) {
-        if (*definicao.destino == nullptr) *definicao.destino = criaLista(definicao.linhas);
+    for (std::size_t i = 0; i < std::size(kListas); ++i) {
+        if (listasCriadas[i]) continue;
+        listasCriadas[i] = criaLista(kListas[i].linhas);
+        *kListas[i].destino = &listasCriadas[i]->lista;
     }
 }
 
 void LiberaMapeamentos() {
-    for (const DefinicaoLista& definicao : kListas) liberaLista(*definicao.destino);
+    for (std::size_t i = 0; i < std::size(kListas); ++i) {
+        *kListas[i].destino = nullptr;
+        listasCriadas[i].reset();
+    }
 }
 
 }  // namespace desossa

@@ -1,7 +1,7 @@
 #include "module/ModuleApplication.h"
 
 #include "engine/core/ModuleError.h"
-#include "module/TraducoesQt.h"
+#include "module/QtTranslations.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -52,7 +52,7 @@ void ensureApplication() {
 QWidget* moduleApplicationWindow() {
     ensureApplication();
     // Before any window of the module exists, so that every dialog is built in Portuguese.
-    instalaTraducoesQt();
+    installQtTranslations();
     if (!applicationWindow) {
         applicationWindow = new QWidget;
         applicationWindow->setObjectName(QStringLiteral("ModuleApplicationWindow"));
@@ -65,7 +65,7 @@ bool moduleOwnsApplication() {
 }
 
 void releaseModuleApplication() {
-    removeTraducoesQt();
+    removeQtTranslations();
     if (windowsFollowHostApplication) {
         // dlclose: Qt must not call into the unloaded library later.
         qRemovePostRoutine(releaseWindowsWithHostApplication);

@@ -2,10 +2,10 @@
 
 #include "data/ModuleFormat.h"
 #include "data/U_Global_Library.h"
+#include "engine/sql/ConnectionText.h"
 #include "lookup/DialogosPesquisa.h"
-#include "module/ConnectionText.h"
 #include "module/ModuleApplication.h"
-#include "module/TraducoesQt.h"
+#include "module/QtTranslations.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -53,7 +53,7 @@ void moduleExit() {
     TGlobal_Library* library = Global_Library;
     Global_Library = nullptr;
     delete library;
-    removeTraducoesQt();
+    removeQtTranslations();
     estado = Estado::Liberado;
 }
 

@@ -1,6 +1,7 @@
 #include "EnvOverride.h"
 #include "data/U_Global_Library.h"
 #include "engine/core/ModuleError.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
 #include "support/TestCluster.h"
 
@@ -10,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 using namespace desossa;
 using desossa::test::EnvOverride;
@@ -25,20 +25,11 @@ QVariant ask(DbConnection& c, const QString& sql) {
     return q.value(0);
 }
 
-QString line(const QString& text, const QString& name) {
-    for (const QString& l : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        if (l.startsWith(name + u'=')) return l.mid(name.size() + 1);
-    return {};
-}
-
 class GlobalLibraryTest : public ::testing::Test {
 protected:
     void connect(const QString& defaultCompany) {
-        const QString text = db.connectionText();
         DbConnection& c = library.DBXConnection;
-        c.setDatabase(line(text, QStringLiteral("SERVER NAME")));
-        c.setUserName(line(text, QStringLiteral("USER NAME")));
-        c.setPassword(line(text, QStringLiteral("PASSWORD")));
+        applyConnectionText(c, db.connectionText());
         c.setParam(QStringLiteral("DEFAULT COMPANY"), defaultCompany);
         c.open();
     }

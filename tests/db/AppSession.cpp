@@ -1,5 +1,6 @@
 #include "AppSession.h"
 
+#include "engine/sql/ConnectionText.h"
 #include "support/TestCluster.h"
 
 #include <gtest/gtest.h>
@@ -13,31 +14,20 @@
 
 namespace desossa::test {
 
-namespace {
-
-QString field(const QString& text, const QString& key) {
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString clean = line.trimmed();
-        if (clean.startsWith(key + QLatin1Char('='))) return clean.mid(key.size() + 1);
-    }
-    return {};
-}
-
-}  // namespace
-
 AppSession::AppSession(const QString& connectionText) {
     static QAtomicInt counter;
     name_ = QStringLiteral("desossa_app_%1_%2")
                 .arg(QCoreApplication::applicationPid())
                 .arg(counter.fetchAndAddOrdered(1));
-    const QUrl url(field(connectionText, QStringLiteral("SERVER NAME")));
+    const ConnectionParameters p = parseConnectionText(connectionText);
+    const QUrl url(p.serverName);
     const QUrlQuery query(url);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     db.setHostName(query.queryItemValue(QStringLiteral("host")));
     db.setPort(query.queryItemValue(QStringLiteral("port")).toInt());
     db.setDatabaseName(url.path().mid(1));
-    db.setUserName(field(connectionText, QStringLiteral("USER NAME")));
-    db.setPassword(field(connectionText, QStringLiteral("PASSWORD")));
+    db.setUserName(p.userName);
+    db.setPassword(p.password);
     if (!db.open()) ADD_FAILURE() << "cannot connect: " << db.lastError().text().toStdString();
 }
 

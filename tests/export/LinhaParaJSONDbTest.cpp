@@ -1,4 +1,5 @@
 #include "engine/data/MemDataSet.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbConnection.h"
 #include "engine/sql/DbQuery.h"
 #include "export/LinhaParaJSON.h"
@@ -38,13 +39,7 @@ void leiaPeloDriver(MemDataSet& dados, const QSqlDatabase& banco,
 // Reads through the module's own connection and data set, with its field-type rules.
 void leiaPeloModulo(MemDataSet& dados, const QString& textoDeConexao) {
     DbConnection conexao(QStringLiteral("export_json_test"));
-    for (const QString& linha : textoDeConexao.split(QStringLiteral("\r\n"))) {
-        const QString chave = linha.section(QLatin1Char('='), 0, 0);
-        const QString valor = linha.section(QLatin1Char('='), 1);
-        if (chave == u"SERVER NAME") conexao.setDatabase(valor);
-        if (chave == u"USER NAME") conexao.setUserName(valor);
-        if (chave == u"PASSWORD") conexao.setPassword(valor);
-    }
+    applyConnectionText(conexao, textoDeConexao);
     conexao.open();
     DbQuery consulta(conexao);
     consulta.setSql(kConsulta);

@@ -38,19 +38,6 @@ TEST(ExportTipoCampo, IsOneByteWithFixedOrdinals) {
     EXPECT_EQ(tpMoney, 6);
 }
 
-TEST(ExportEntrada, StoresTheThreeValuesAndPropertiesWriteThem) {
-    TDeDadosParaJSON entrada(QStringLiteral("PESO"), QStringLiteral("in_peso"), tpNumeric);
-    EXPECT_EQ(entrada.NomeColunaDataSet(), QStringLiteral("PESO"));
-    EXPECT_EQ(entrada.NomeColunaAPI(), QStringLiteral("in_peso"));
-    EXPECT_EQ(entrada.TipoDoCampoJSON(), tpNumeric);
-    entrada.setNomeColunaDataSet(QStringLiteral("X"));
-    entrada.setNomeColunaAPI(QStringLiteral("y"));
-    entrada.setTipoDoCampoJSON(tpMoney);
-    EXPECT_EQ(entrada.NomeColunaDataSet(), QStringLiteral("X"));
-    EXPECT_EQ(entrada.NomeColunaAPI(), QStringLiteral("y"));
-    EXPECT_EQ(entrada.TipoDoCampoJSON(), tpMoney);
-}
-
 TEST(ExportMapeamentos, AreBuiltWhenTheLibraryLoadsWithTheirCounts) {
     int total = 0;
     for (const ListaNomeada& l : kListas) {

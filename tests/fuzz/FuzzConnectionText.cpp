@@ -1,6 +1,6 @@
 // The connection parameter text as a host may hand it over: any bytes.
 #include "FuzzCheck.h"
-#include "module/ConnectionText.h"
+#include "engine/sql/ConnectionText.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -322,7 +322,7 @@ protected:
     }
 
     test::ScratchDatabase banco;
-    test::ModuloConectado modulo;
+    test::ConnectedModule modulo;
     TF_PesquisaGlobal7Report dlg;
 };
 

@@ -30,7 +30,7 @@ protected:
     }
 
     QString ask(const QString& sql) {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(sql);
         q.exec();
         EXPECT_TRUE(q.next());
@@ -58,8 +58,8 @@ protected:
 TEST_F(InjecaoPesquisa, SessionSetUpTurnsStandardConformingStringsOn) {
     banco.exec(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off")
                    .arg(banco.name()));
-    modulo.conexao().close();
-    modulo.conexao().open();
+    modulo.connection().close();
+    modulo.connection().open();
     EXPECT_EQ(ask(QStringLiteral("SHOW standard_conforming_strings")), QStringLiteral("on"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
 #include "support/TestCluster.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ public:
     PesquisaFixture() : banco(QStringLiteral("lookup")), modulo(criaLinhas(banco)) {}
 
     ScratchDatabase banco;
-    ModuloConectado modulo;
+    ConnectedModule modulo;
 
 private:
     static QString criaLinhas(ScratchDatabase& b) {

@@ -1,6 +1,6 @@
 // What a host may hand DBSyncXE, through the real library: each bad text is a clear error (no
 // crash, no hang beyond the connect timeout) and a good text connects right afterwards.
-#include "BibliotecaCarregada.h"
+#include "LoadedLibrary.h"
 #include "support/TestCluster.h"
 
 #include <gtest/gtest.h>

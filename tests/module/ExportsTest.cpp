@@ -1,4 +1,4 @@
-#include "BibliotecaCarregada.h"
+#include "LoadedLibrary.h"
 #include "engine/core/ModuleError.h"
 #include "support/TestCluster.h"
 

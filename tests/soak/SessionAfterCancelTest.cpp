@@ -2,7 +2,7 @@
 // the module's session usable: the next statements run and the IN-list keys hold exactly
 // what was written after.
 #include "data/U_Routines.h"
-#include "data/routines/ModuloConectado.h"
+#include "data/routines/ConnectedModule.h"
 #include "engine/core/ModuleError.h"
 #include "engine/sql/DbQuery.h"
 #include "support/TestCluster.h"
@@ -19,7 +19,7 @@ namespace {
 class SessaoAposCancelamento : public ::testing::Test {
 protected:
     QList<double> chave1() {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(QStringLiteral("select numero from zenta.clausula_in where chave = 1 order by 1"));
         q.exec();
         QList<double> r;
@@ -50,7 +50,7 @@ protected:
     }
 
     test::ScratchDatabase banco{QStringLiteral("cancel")};
-    test::ModuloConectado modulo{banco.connectionText()};
+    test::ConnectedModule modulo{banco.connectionText()};
     QSqlQuery admin{banco.admin()};
 };
 
@@ -69,7 +69,7 @@ TEST_F(SessaoAposCancelamento, TimedOutStatementLeavesTheSessionUsable) {
 
 TEST_F(SessaoAposCancelamento, CancelFromAnotherSessionLeavesTheSessionUsable) {
     // Only this test's backend: tests running beside it wait on locks of their own.
-    DbQuery pid(modulo.conexao());
+    DbQuery pid(modulo.connection());
     pid.setSql(QStringLiteral("select pg_backend_pid()"));
     pid.exec();
     ASSERT_TRUE(pid.next());

@@ -543,15 +543,15 @@ ReportGenerator::ReportGenerator(Report& report)
 ReportGenerator::~ReportGenerator() = default;
 
 void ReportGenerator::step() {
-    if (!failure_.isEmpty()) throw ModuleError(failure_);
+    if (failure_) throw *failure_;
     try {
         state_->step();
     } catch (const ModuleError& e) {
         // Half a row was placed: this generation cannot go on, a new one can.
-        failure_ = e.message();
+        failure_ = e;
         throw;
     } catch (const std::exception& e) {
-        failure_ = QString::fromLocal8Bit(e.what());
+        failure_ = ModuleError(QString::fromUtf8(e.what()));
         throw;
     }
 }

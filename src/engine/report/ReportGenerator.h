@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/ModuleError.h"
 #include "engine/report/Page.h"
 #include "engine/report/ReportDefinition.h"
 
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace desossa::report {
 
@@ -23,7 +25,8 @@ public:
 
     // Generates until page `index` (0-based) exists or the report ends; null past the end.
     // An error while generating (a data source's, ...) propagates, and every later request
-    // repeats it: make a new generator to try again.
+    // repeats it as a ModuleError with the same message and SQLSTATE: make a new generator to
+    // try again.
     const Page* page(int index);
     // Generates everything that is left; returns the page count.
     int generateAll();
@@ -39,7 +42,7 @@ private:
     void step();
 
     Report& report_;
-    QString failure_;  // set once a step failed: the generation stops there
+    std::optional<ModuleError> failure_;  // set once a step failed: the generation stops there
     std::deque<Page> pages_;
     std::unique_ptr<GeneratorState> state_;
 };

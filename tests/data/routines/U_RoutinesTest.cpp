@@ -1,4 +1,4 @@
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/data/Currency.h"
@@ -13,7 +13,7 @@
 namespace desossa {
 namespace {
 
-using test::ModuloConectado;
+using test::ConnectedModule;
 using test::ScratchDatabase;
 
 // One IN-list row as the module's session sees it.
@@ -26,7 +26,7 @@ protected:
     RoutinesTest() : banco("routines"), modulo(banco.connectionText()) {}
 
     QList<LinhaClausula> linhas(int chave) {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(
             QStringLiteral("select numero, data, caracter from zenta.clausula_in "
                            "where chave = :chave order by numero, data, caracter"));
@@ -38,7 +38,7 @@ protected:
     }
 
     ScratchDatabase banco;
-    ModuloConectado modulo;
+    ConnectedModule modulo;
 };
 
 enum class Coluna { Numero, Data, Caracter };
@@ -100,7 +100,7 @@ TEST_F(RoutinesTest, CurrencyIsStoredExactlyAndEightBitTextsAreWindows1252) {
         EXPECT_EQ(Currency{valor}.toDecimalText(), QString::fromLatin1(texto));
         LimpaClausulaIn(30);
         InsereClausulaIn(30, QVariant::fromValue(Currency{valor}));
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(QStringLiteral(
             "select cast(numero as varchar) from zenta.clausula_in where chave = 30"));
         q.exec();
@@ -153,8 +153,8 @@ TEST_F(RoutinesTest, LimpaClausulaInRemovesOneKeyOnly) {
 
 TEST_F(RoutinesTest, InListRowsStayWithTheirSession) {
     InsereClausulaIn(1, 42);
-    ModuloConectado outro(banco.connectionText());  // now the module's Global_Library
-    DbQuery q(outro.conexao());
+    ConnectedModule outro(banco.connectionText());  // now the module's Global_Library
+    DbQuery q(outro.connection());
     q.setSql(QStringLiteral("select count(*) from zenta.clausula_in where chave = 1"));
     q.exec();
     ASSERT_TRUE(q.next());
@@ -259,7 +259,7 @@ TEST_F(LogotipoTest, BytesThatAreNoBitmapGiveNoImage) {
 
 TEST_F(LogotipoTest, DatabaseErrorsAreSwallowed) {
     gravaLogo(bmp(Qt::red));
-    modulo.conexao().close();
+    modulo.connection().close();
     EXPECT_NO_THROW({ EXPECT_TRUE(LogotipoEmpresa().isNull()); });
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <functional>
+#include <stdexcept>
 
 using namespace desossa::report;
 using desossa::ModuleError;
@@ -409,36 +411,53 @@ namespace {
 // Rows whose reading fails from a given row on, like a data source losing its connection.
 class FailingTable : public RowTable {
 public:
-    FailingTable(QList<QVariantList> data, int failFrom)
-        : RowTable({"GRP", "NAME", "QTY", "PESO"}, std::move(data)), failFrom_(failFrom) {}
+    FailingTable(QList<QVariantList> data, int failFrom, std::function<void()> fail)
+        : RowTable({"GRP", "NAME", "QTY", "PESO"}, std::move(data)),
+          failFrom_(failFrom),
+          fail_(std::move(fail)) {}
     QVariant value(int row, int field) const override {
-        if (row >= failFrom_) throw ModuleError("leitura falhou");
+        if (row >= failFrom_) fail_();
         return RowTable::value(row, field);
     }
 
 private:
     int failFrom_;
+    std::function<void()> fail_;
 };
 
 }  // namespace
 
 TEST(ReportGeneration, AnErrorStopsTheGenerationForGood) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        QString sqlState;
+    };
+    // The repeat keeps the server's SQLSTATE, and reads another exception's text as UTF-8.
+    const Case cases[] = {
+        {"the database's error", [] { throw ModuleError("conexão perdida", "08006"); }, "08006"},
+        {"another exception", [] { throw std::runtime_error("conexão perdida"); }, QString()},
+    };
     QList<QVariantList> data;
     for (int g = 0; g < 10; ++g) data.append(manyRows(QString("G%1").arg(g), 2));
-    SmallReport s({});
-    FailingTable failing(data, 9);
-    s.report.dataSource = &failing;
-    s.group->newPage = true;
-    ReportGenerator generator(s.report);
-    ASSERT_NE(generator.page(1), nullptr);
-    EXPECT_THROW(generator.page(8), ModuleError);
-    try {
-        generator.pageCount();
-        FAIL() << "no error";
-    } catch (const ModuleError& e) {
-        EXPECT_EQ(e.message(), "leitura falhou");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallReport s({});
+        FailingTable failing(data, 9, c.fail);
+        s.report.dataSource = &failing;
+        s.group->newPage = true;
+        ReportGenerator generator(s.report);
+        ASSERT_NE(generator.page(1), nullptr);
+        EXPECT_THROW(generator.page(8), std::exception);
+        try {
+            generator.pageCount();
+            FAIL() << "no error";
+        } catch (const ModuleError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("conexão perdida"));
+            EXPECT_EQ(e.sqlState(), c.sqlState);
+        }
+        EXPECT_FALSE(generator.isFinished());
     }
-    EXPECT_FALSE(generator.isFinished());
 }
 
 TEST(ReportGeneration, RowsWithNothingVisibleStillMakeAPage) {

@@ -1,5 +1,5 @@
-#include "ConnectFromText.h"
 #include "engine/core/ModuleError.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbConnection.h"
 #include "engine/sql/DbQuery.h"
 #include "support/TestCluster.h"
@@ -26,7 +26,7 @@ int backendPid(DbConnection& c) {
 TEST(DbConnection, OpensRunsTheHookAndReconnectsAfterAnyParameterChange) {
     ScratchDatabase db(QStringLiteral("conn_hook"));
     DbConnection c(QStringLiteral("OracleConnection"));
-    test::configureFrom(c, db.connectionText());
+    applyConnectionText(c, db.connectionText());
     int hookRuns = 0;
     c.setAfterConnect([&](DbConnection& opened) {
         EXPECT_TRUE(opened.isOpen());
@@ -43,7 +43,7 @@ TEST(DbConnection, OpensRunsTheHookAndReconnectsAfterAnyParameterChange) {
     // Assigning a parameter closes the connection even with the same value.
     c.setPassword(c.database().password());
     EXPECT_FALSE(c.isOpen());
-    test::configureFrom(c, db.connectionText());
+    applyConnectionText(c, db.connectionText());
     c.open();
     EXPECT_EQ(hookRuns, 2);
     EXPECT_NE(backendPid(c), firstPid);
@@ -56,7 +56,7 @@ TEST(DbConnection, OpensRunsTheHookAndReconnectsAfterAnyParameterChange) {
 TEST(DbConnection, HookErrorPropagatesAndTheConnectionStaysOpen) {
     ScratchDatabase db(QStringLiteral("conn_hookerr"));
     DbConnection c(QStringLiteral("OracleConnection"));
-    test::configureFrom(c, db.connectionText());
+    applyConnectionText(c, db.connectionText());
     c.setAfterConnect([](DbConnection& opened) {
         DbQuery q(opened);
         q.setSql(QStringLiteral("SELECT 1 / 0"));
@@ -82,7 +82,7 @@ TEST(DbConnection, ConnectionFailuresCarryTheServersMessage) {
     };
     const QString text = db.connectionText();
     DbConnection probe(QStringLiteral("probe"));
-    test::configureFrom(probe, text);
+    applyConnectionText(probe, text);
     const QString server = probe.serverName();
     const Case cases[] = {
         {"wrong password", server, QStringLiteral("wrong"), "password authentication failed"},
@@ -97,7 +97,7 @@ TEST(DbConnection, ConnectionFailuresCarryTheServersMessage) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         DbConnection c(QStringLiteral("OracleConnection"));
-        test::configureFrom(c, text);
+        applyConnectionText(c, text);
         c.setDatabase(k.serverName);
         if (!k.password.isNull()) c.setPassword(k.password);
         bool hookRan = false;
@@ -120,7 +120,7 @@ TEST(DbConnection, AutoCommitsEveryStatement) {
         QStringLiteral("CREATE TABLE public.marca (n integer); GRANT USAGE ON SCHEMA public TO "
                        "PUBLIC; GRANT ALL ON public.marca TO PUBLIC"));
     DbConnection c(QStringLiteral("OracleConnection"));
-    test::configureFrom(c, db.connectionText());
+    applyConnectionText(c, db.connectionText());
     c.open();
     DbQuery q(c);
     q.setSql(QStringLiteral("INSERT INTO public.marca VALUES (:n)"));
@@ -138,8 +138,8 @@ TEST(DbConnection, TwoConnectionsMayShareAName) {
     ScratchDatabase db(QStringLiteral("conn_names"));
     DbConnection a(QStringLiteral("OracleConnection"));
     DbConnection b(QStringLiteral("OracleConnection"));
-    test::configureFrom(a, db.connectionText());
-    test::configureFrom(b, db.connectionText());
+    applyConnectionText(a, db.connectionText());
+    applyConnectionText(b, db.connectionText());
     a.open();
     b.open();
     EXPECT_NE(backendPid(a), backendPid(b));

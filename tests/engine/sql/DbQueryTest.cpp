@@ -1,5 +1,5 @@
-#include "ConnectFromText.h"
 #include "engine/core/ModuleError.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbConnection.h"
 #include "engine/sql/DbQuery.h"
 #include "support/TestCluster.h"
@@ -17,7 +17,7 @@ namespace {
 class DbQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::configureFrom(connection, db.connectionText());
+        applyConnectionText(connection, db.connectionText());
         connection.open();
     }
 

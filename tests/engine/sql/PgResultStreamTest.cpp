@@ -1,9 +1,9 @@
 // The libpq reader of the report's statements: the same values as the Qt driver's path, errors
 // with the server's message, cancels that really stop the server, and an event loop that keeps
 // turning while a statement runs.
-#include "ConnectFromText.h"
 #include "engine/core/ModuleError.h"
 #include "engine/data/MemDataSet.h"
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbConnection.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/PgResultStream.h"
@@ -25,7 +25,7 @@ namespace {
 class PgResultStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::configureFrom(connection, db.connectionText());
+        applyConnectionText(connection, db.connectionText());
         connection.open();
     }
 

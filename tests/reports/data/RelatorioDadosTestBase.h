@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CenarioRelatorio.h"
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
+#include "ReportScenario.h"
 #include "engine/sql/DbQuery.h"
 #include "reports/RelatorioDados.h"
 
@@ -17,8 +17,8 @@ class RelatorioDadosTest : public ::testing::Test {
 protected:
     RelatorioDadosTest()
         : banco("relatorio_dados"), cenario(banco), modulo(banco.connectionText()) {
-        filtro.dataInicio = filtro.dataFim = CenarioRelatorio::kDia;
-        filtro.dataAbateInicio = filtro.dataAbateFim = CenarioRelatorio::kDia.addDays(-1);
+        filtro.dataInicio = filtro.dataFim = ReportScenario::kDia;
+        filtro.dataAbateInicio = filtro.dataAbateFim = ReportScenario::kDia.addDays(-1);
     }
 
     static QVariantList coluna(const MemDataSet& ds, const char* nome) {
@@ -43,7 +43,7 @@ protected:
 
     // The NUMERO values under `chave`, as the module's session sees them, ascending.
     QList<double> chave(int c) {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(
             QStringLiteral("select numero from zenta.clausula_in where chave = %1 order by numero")
                 .arg(c));
@@ -53,7 +53,7 @@ protected:
         return out;
     }
     QStringList chaveTexto(int c) {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(QStringLiteral(
                      "select caracter from zenta.clausula_in where chave = %1 order by caracter")
                      .arg(c));
@@ -72,7 +72,7 @@ protected:
     struct Simples {
         int linha, produto, ordem, item, lote;
     };
-    Simples simples(const CenarioRelatorio::Linha& l = {}, CenarioRelatorio::Produto p = {},
+    Simples simples(const ReportScenario::Linha& l = {}, ReportScenario::Produto p = {},
                     std::optional<int> ordemVenda = {}) {
         Simples s{};
         s.linha = cenario.linha(l);
@@ -87,8 +87,8 @@ protected:
     }
 
     ScratchDatabase banco;
-    CenarioRelatorio cenario;
-    ModuloConectado modulo;
+    ReportScenario cenario;
+    ConnectedModule modulo;
     FiltroRastreabilidade filtro;
     RelatorioDados dados;
 };

@@ -110,9 +110,9 @@ TEST_F(Entradas, CarcassGivesTypeSlaughterDateAndClassification) {
     const int exp = cenario.destino(QStringLiteral("EXP"), QStringLiteral("Exportacao"),
                                     QStringLiteral("Classe E"));
     const Ordem o = ordem(1);
-    const QDate antes = CenarioRelatorio::kDia.addDays(-2);
-    const QDate ontem = CenarioRelatorio::kDia.addDays(-1);
-    const int lote = loteEntrada(o, false, {}, {}, CenarioRelatorio::kDia);
+    const QDate antes = ReportScenario::kDia.addDays(-2);
+    const QDate ontem = ReportScenario::kDia.addDays(-1);
+    const int lote = loteEntrada(o, false, {}, {}, ReportScenario::kDia);
     pesa(o, lote, cenario.registroAbate(antes, exp));
     pesa(o, lote, cenario.registroAbate(ontem, exp));
     pesa(o, lote);  // no carcass: the lot's slaughter date, no type
@@ -126,7 +126,7 @@ TEST_F(Entradas, CarcassGivesTypeSlaughterDateAndClassification) {
     const QVariantList datas = coluna(e, "DATA_ABATE");
     EXPECT_EQ(datas[0].toDate(), ontem);
     EXPECT_EQ(datas[1].toDate(), antes);
-    EXPECT_EQ(datas[2].toDate(), CenarioRelatorio::kDia);
+    EXPECT_EQ(datas[2].toDate(), ReportScenario::kDia);
 }
 
 TEST_F(Entradas, RowsComeByDescriptionClassificationTypeOrderAndLatestSlaughterFirst) {
@@ -134,8 +134,8 @@ TEST_F(Entradas, RowsComeByDescriptionClassificationTypeOrderAndLatestSlaughterF
         cenario.destino(QStringLiteral("EXP"), QStringLiteral("Exportacao"), QStringLiteral("A"));
     const Ordem o = ordem(1);
     const int lote = loteEntrada(o, true);
-    const QDate d1 = CenarioRelatorio::kDia.addDays(-3);
-    const QDate d2 = CenarioRelatorio::kDia.addDays(-1);
+    const QDate d1 = ReportScenario::kDia.addDays(-3);
+    const QDate d2 = ReportScenario::kDia.addDays(-1);
     pesa(o, lote, cenario.registroAbate(d1, exp));
     pesa(o, lote, cenario.registroAbate(d2, exp));
     dados.executa(filtro);

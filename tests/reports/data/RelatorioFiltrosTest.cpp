@@ -27,11 +27,11 @@ TEST_F(Filtros, ProductionRangeIncludesBothEndsAndCanBeSwitchedOff) {
                                        .produto = cenario.produto({}),
                                        .ordemVenda = {},
                                        .rastreabilidade = {}});
-        cenario.lote({.item = item, .producao = CenarioRelatorio::kDia.addDays(dia)});
+        cenario.lote({.item = item, .producao = ReportScenario::kDia.addDays(dia)});
         ordemDoDia.insert(dia, ordem);
     }
-    filtro.dataInicio = CenarioRelatorio::kDia;
-    filtro.dataFim = CenarioRelatorio::kDia.addDays(2);
+    filtro.dataInicio = ReportScenario::kDia;
+    filtro.dataFim = ReportScenario::kDia.addDays(2);
     dados.executa(filtro);
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"),
               QList<int>({ordemDoDia[0], ordemDoDia[1], ordemDoDia[2]}));
@@ -51,13 +51,13 @@ TEST_F(Filtros, SlaughterRangeIncludesBothEndsWhenSwitchedOn) {
                                        .produto = cenario.produto({}),
                                        .ordemVenda = {},
                                        .rastreabilidade = {}});
-        cenario.lote({.item = item, .abate = CenarioRelatorio::kDia.addDays(dia)});
+        cenario.lote({.item = item, .abate = ReportScenario::kDia.addDays(dia)});
         ordemDoDia.insert(dia, ordem);
     }
     const int semAbate = simples().ordem;
     filtro.filtrarDataAbate = true;
-    filtro.dataAbateInicio = CenarioRelatorio::kDia.addDays(-2);
-    filtro.dataAbateFim = CenarioRelatorio::kDia;
+    filtro.dataAbateInicio = ReportScenario::kDia.addDays(-2);
+    filtro.dataAbateFim = ReportScenario::kDia;
     dados.executa(filtro);
     EXPECT_EQ(dados.filtrarDataAbate, 1);
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"),
@@ -168,7 +168,7 @@ TEST_F(Filtros, ZeroAloneMeansNoOrderButZeroAmongOthersIsOrderZero) {
     cenario.lote(
         {.item = cenario.item(
              {.ordem = longe, .produto = produto, .ordemVenda = {}, .rastreabilidade = {}}),
-         .producao = CenarioRelatorio::kDia.addDays(10)});
+         .producao = ReportScenario::kDia.addDays(10)});
     filtro.ordensProducao = QStringLiteral("0\r\n\r\n  %1").arg(longe);
     dados.executa(filtro);
     EXPECT_EQ(chave(1), QList<double>({0.0, double(longe)}));
@@ -208,14 +208,13 @@ TEST_F(Filtros, KeyOneFromTheLotsFollowsLineAndTickedDatesOnly) {
     const int ordemSemLote = cenario.ordem(a.linha);
     const int item = cenario.item(
         {.ordem = a.ordem, .produto = a.produto, .ordemVenda = {}, .rastreabilidade = {}});
-    cenario.lote({.item = item,
-                  .producao = CenarioRelatorio::kDia.addDays(5),
-                  .abate = CenarioRelatorio::kDia});
+    cenario.lote(
+        {.item = item, .producao = ReportScenario::kDia.addDays(5), .abate = ReportScenario::kDia});
     const int ordemAntiga = cenario.ordem(b.linha);
     cenario.lote(
         {.item = cenario.item(
              {.ordem = ordemAntiga, .produto = b.produto, .ordemVenda = {}, .rastreabilidade = {}}),
-         .producao = CenarioRelatorio::kDia.addDays(-9),
+         .producao = ReportScenario::kDia.addDays(-9),
          .especie = QStringLiteral("DEV")});
     Q_UNUSED(ordemSemLote);
 
@@ -232,7 +231,7 @@ TEST_F(Filtros, KeyOneFromTheLotsFollowsLineAndTickedDatesOnly) {
 
     filtro.idLinhaProducao = 0;
     filtro.filtrarDataAbate = true;
-    filtro.dataAbateInicio = filtro.dataAbateFim = CenarioRelatorio::kDia;
+    filtro.dataAbateInicio = filtro.dataAbateFim = ReportScenario::kDia;
     dados.filtrarOrdemProducao = 0;
     dados.InsereOrdemProducaoLote(filtro);
     EXPECT_EQ(chave(1), QList<double>({double(a.ordem)}));
@@ -244,7 +243,7 @@ TEST_F(Filtros, KeyOneFromTheLotsFollowsLineAndTickedDatesOnly) {
 
 TEST_F(Filtros, NoMatchingLotLeavesKeyOneEmptyAndBothDataSetsEmpty) {
     simples();
-    filtro.dataInicio = filtro.dataFim = CenarioRelatorio::kDia.addDays(10);
+    filtro.dataInicio = filtro.dataFim = ReportScenario::kDia.addDays(10);
     dados.executa(filtro);
     EXPECT_TRUE(chave(1).isEmpty());
     EXPECT_EQ(dados.cds_Relatorio.rowCount(), 0);

@@ -60,8 +60,7 @@ TEST_F(Principal, OneGroupOfLotsGivesItsSumsAndTexts) {
     EXPECT_DOUBLE_EQ(r.value(0, r.fieldIndex("QUANTIDADE")).toDouble(), 16);
     EXPECT_DOUBLE_EQ(r.value(0, r.fieldIndex("MEDIA_VOLUME")).toDouble(), 112.5);
     EXPECT_EQ(r.value(0, r.fieldIndex("MEDIA_PECAS")).toString(), QStringLiteral("14,06"));
-    EXPECT_EQ(r.value(0, r.fieldIndex("DATA_PRODUCAO")).toDateTime().date(),
-              CenarioRelatorio::kDia);
+    EXPECT_EQ(r.value(0, r.fieldIndex("DATA_PRODUCAO")).toDateTime().date(), ReportScenario::kDia);
     EXPECT_DOUBLE_EQ(r.value(0, r.fieldIndex("CODIGO_PRODUTO")).toDouble(), 42);
     EXPECT_EQ(r.value(0, r.fieldIndex("DESCRICAO_PRODUTO")).toString(), QStringLiteral("Alcatra"));
     EXPECT_EQ(r.value(0, r.fieldIndex("CONSERVACAO")).toString(), QStringLiteral("Resfriado"));
@@ -190,16 +189,16 @@ TEST_F(Principal, RowsComeByProcessThenDateThenNumericProductCode) {
         const int p = cenario.produto({.codigo = QString::fromLatin1(codigo)});
         const int item =
             cenario.item({.ordem = ordem, .produto = p, .ordemVenda = {}, .rastreabilidade = {}});
-        cenario.lote({.item = item, .producao = CenarioRelatorio::kDia.addDays(1)});
+        cenario.lote({.item = item, .producao = ReportScenario::kDia.addDays(1)});
         cenario.lote({.item = item});
     }
-    filtro.dataFim = CenarioRelatorio::kDia.addDays(1);
+    filtro.dataFim = ReportScenario::kDia.addDays(1);
     dados.executa(filtro);
     EXPECT_EQ(textos(dados.cds_Relatorio, "CODIGO_PRODUTO"),
               QStringList({"9", "10", "100", "9", "10", "100"}));
     const QVariantList datas = coluna(dados.cds_Relatorio, "DATA_PRODUCAO");
-    EXPECT_EQ(datas.first().toDate(), CenarioRelatorio::kDia);
-    EXPECT_EQ(datas.last().toDate(), CenarioRelatorio::kDia.addDays(1));
+    EXPECT_EQ(datas.first().toDate(), ReportScenario::kDia);
+    EXPECT_EQ(datas.last().toDate(), ReportScenario::kDia.addDays(1));
 }
 
 TEST_F(Principal, LineListHasAllFirstThenTheActiveLinesOfVisibleCompanies) {

@@ -1,9 +1,9 @@
-// The report's PostgreSQL queries against their earlier texts (ConsultasReferencia.cpp), on two
+// The report's PostgreSQL queries against their earlier texts (ReferenceQueries.cpp), on two
 // months of demo data: same rows in the same order. The earlier texts leave the order of rows
 // that tie on their ORDER BY to the plan, so within a run of tied rows the reference is compared
 // as a set; the current texts order those rows too, the same way whatever the plan.
-#include "ConsultasReferencia.h"
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
+#include "ReferenceQueries.h"
 #include "engine/data/MemDataSet.h"
 #include "engine/sql/DbQuery.h"
 #include "reports/RelatorioDados.h"
@@ -105,7 +105,7 @@ protected:
 
     // Opens a text with the run's nine parameters bound as the data layer binds them.
     void abre(MemDataSet& ds, const char* sql, const FiltroRastreabilidade& f) {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(QString::fromUtf8(sql));
         dados.vinculaParametros(q, f);
         ds.open(q);
@@ -120,7 +120,7 @@ protected:
     }
 
     static ScratchDatabase* banco_;
-    ModuloConectado modulo;
+    ConnectedModule modulo;
     RelatorioDados dados;
 };
 ScratchDatabase* RelatorioReferencia::banco_ = nullptr;
@@ -225,7 +225,7 @@ TEST_F(RelatorioReferencia, FooterUserIsTheLoginInUpperCase) {
 TEST_F(RelatorioReferencia, RunLeavesTheSessionSettingsAsItFoundThem) {
     modulo.exec(QStringLiteral("SET work_mem = '3MB'"));
     dados.executa(mes());
-    DbQuery q(modulo.conexao());
+    DbQuery q(modulo.connection());
     q.setSql(QStringLiteral("SELECT current_setting('work_mem'), current_setting('jit')"));
     q.exec();
     ASSERT_TRUE(q.next());

@@ -2,8 +2,8 @@
 // event loop and shows the phase, a cancel during each phase (keys, production, entries) stops
 // the statement on the server, opens no preview, says "Relatório cancelado." and leaves the
 // session ready for the next run.
-#include "CenarioRelatorio.h"
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
+#include "ReportScenario.h"
 #include "forms/U_Preview7.h"
 #include "lookup/DialogosPesquisa.h"
 #include "reports/form/PainelAndamento.h"
@@ -48,7 +48,7 @@ protected:
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
-            d->setDate(CenarioRelatorio::kDia);
+            d->setDate(ReportScenario::kDia);
     }
     ~RelatorioCancelaTest() override {
         form.reset();
@@ -66,8 +66,8 @@ protected:
     }
 
     ScratchDatabase banco;
-    CenarioRelatorio cenario;
-    ModuloConectado modulo;
+    ReportScenario cenario;
+    ConnectedModule modulo;
     std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
 };
 

@@ -1,7 +1,7 @@
 // The report's filter window on a scratch database: defaults when shown, the date switches and
 // memo captions, the two lookups, and a run to the preview window and to the printer dialog.
-#include "CenarioRelatorio.h"
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
+#include "ReportScenario.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/report/ReportDefinition.h"
@@ -105,11 +105,11 @@ protected:
     // The filters of the scenario's day: the form's dates set to it by hand.
     void diaDoCenario() {
         for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
-            d->setDate(CenarioRelatorio::kDia);
+            d->setDate(ReportScenario::kDia);
     }
     // Rows under `chave` as the module's session sees them.
     QStringList chave(int c) {
-        DbQuery q(modulo.conexao());
+        DbQuery q(modulo.connection());
         q.setSql(QStringLiteral("select coalesce(caracter, cast(numero as varchar)) from "
                                 "zenta.clausula_in where chave = %1 order by 1")
                      .arg(c));
@@ -127,8 +127,8 @@ protected:
     }
 
     ScratchDatabase banco;
-    CenarioRelatorio cenario;
-    ModuloConectado modulo;
+    ReportScenario cenario;
+    ConnectedModule modulo;
     std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
 };
 

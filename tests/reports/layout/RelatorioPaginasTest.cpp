@@ -3,7 +3,7 @@
 #include "engine/report/ReportGenerator.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioLayout.h"
-#include "reports/layout/RelatorioLinhas.h"
+#include "reports/layout/ReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using report::Alignment;
 using report::ItemKind;
 using report::Page;
 using report::PageItem;
-using test::RelatorioLinhas;
+using test::ReportRows;
 
 // Page geometry of the layout, in mm from the page's top left corner.
 constexpr double kMargem = 12.7;
@@ -73,7 +73,7 @@ const PageItem* naLinha(const Page& page, const QString& text, double y) {
 
 class RelatorioPaginas : public ::testing::Test {
 protected:
-    RelatorioLinhas linhas;
+    ReportRows linhas;
     FiltroRastreabilidade filtro;
     int chamadasLogo = 0;
     QImage logotipo;
@@ -235,7 +235,7 @@ TEST_F(RelatorioPaginas, EntriesGroupThatDoesNotFitMovesWholeToTheNextPage) {
 }
 
 TEST_F(RelatorioPaginas, DetailColumnsSitWhereTheLayoutPlacesThem) {
-    RelatorioLinhas::Produto p;
+    ReportRows::Produto p;
     p.dataProducao = kDia1;
     p.codigo = 1001;
     p.descricao = QStringLiteral("PICANHA");
@@ -431,7 +431,7 @@ TEST_F(RelatorioPaginas, PageNumbersOfSeveralDigitsKeepClearOfTheirCaption) {
 
 TEST_F(RelatorioPaginas, TotalsWiderThanTheirFramesPrintWhole) {
     // A month of a plant: millions of pieces in the 7 mm "Peças" column.
-    RelatorioLinhas::Produto p;
+    ReportRows::Produto p;
     p.dataProducao = kDia1;
     p.quantidade = 1143866;
     p.volume = 145880;

@@ -1,6 +1,6 @@
 // desossa-batch and Ctrl+C: the statement waiting on the server is cancelled, the command says
 // "Relatório cancelado." and exits with 130, and no file is written; the next run writes it.
-#include "CenarioRelatorio.h"
+#include "ReportScenario.h"
 #include "support/TestCluster.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,10 @@ bool esperaTrava(const QSqlDatabase& admin) {
     return false;
 }
 
-TEST(BatchInterrupcao, CtrlCCancelsTheStatementAndWritesNoFile) {
+TEST(BatchInterrupt, CtrlCCancelsTheStatementAndWritesNoFile) {
     exportClusterSettings();
     ScratchDatabase banco(QStringLiteral("batch_ctrl_c"));
-    CenarioRelatorio cenario(banco);
+    ReportScenario cenario(banco);
     const int produto = cenario.produto({});
     const int ordem = cenario.ordem(cenario.linha());
     cenario.lote({.item = cenario.item({.ordem = ordem, .produto = produto})});
@@ -47,12 +47,10 @@ TEST(BatchInterrupcao, CtrlCCancelsTheStatementAndWritesNoFile) {
     arquivo.write(banco.connectionText().toLatin1());
     arquivo.close();
     const QString pdf = pasta.filePath(QStringLiteral("saida.pdf"));
-    const QStringList args{QStringLiteral("--connection"),
-                           conexao,
-                           QStringLiteral("--from"),
-                           CenarioRelatorio::kDia.toString(QStringLiteral("dd/MM/yyyy")),
-                           QStringLiteral("-o"),
-                           pdf};
+    const QStringList args{
+        QStringLiteral("--connection"), conexao,
+        QStringLiteral("--from"),       ReportScenario::kDia.toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("-o"),           pdf};
 
     QSqlDatabase admin = banco.admin();
     ASSERT_TRUE(admin.transaction());

@@ -8,8 +8,8 @@ namespace desossa {
 // object (the module's own or the host's); removed at release, so that a host that goes on
 // without the module keeps no translator of a library it unloads. Returns whether Qt's
 // translation file was found (qt6-translations-l10n).
-bool instalaTraducoesQt();
-void removeTraducoesQt();
-bool traducoesQtInstaladas();
+bool installQtTranslations();
+void removeQtTranslations();
+bool qtTranslationsInstalled();
 
 }  // namespace desossa

@@ -1,4 +1,4 @@
-#include "ConsultasReferencia.h"
+#include "ReferenceQueries.h"
 
 namespace desossa::test {
 

@@ -1,4 +1,4 @@
-#include "OpcoesBatch.h"
+#include "BatchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +7,18 @@ namespace {
 
 const QDate kHoje(2026, 12, 15);
 
-LeituraOpcoes le(QStringList args) {
+ParsedBatchOptions le(QStringList args) {
     args.prepend(QStringLiteral("desossa-batch"));
     args << QStringLiteral("--connection") << QStringLiteral("/tmp/connection.txt");
-    return leOpcoesBatch(args);
+    return parseBatchOptions(args);
 }
 
-TEST(OpcoesBatch, DefaultsAreThoseOfTheReportWindow) {
-    const LeituraOpcoes l = le({});
-    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
-    EXPECT_EQ(l.opcoes->output, QStringLiteral("desossa-report.pdf"));
-    EXPECT_EQ(l.opcoes->connectionFile, QStringLiteral("/tmp/connection.txt"));
-    const FiltroRastreabilidade f = l.opcoes->filtro(kHoje);
+TEST(BatchOptions, DefaultsAreThoseOfTheReportWindow) {
+    const ParsedBatchOptions l = le({});
+    ASSERT_TRUE(l.options) << l.error.toStdString();
+    EXPECT_EQ(l.options->output, QStringLiteral("desossa-report.pdf"));
+    EXPECT_EQ(l.options->connectionFile, QStringLiteral("/tmp/connection.txt"));
+    const FiltroRastreabilidade f = l.options->filter(kHoje);
     EXPECT_EQ(f.idLinhaProducao, 0);
     EXPECT_EQ(f.linhaProducaoTexto, QStringLiteral("<Todas>"));
     EXPECT_TRUE(f.filtrarDataProducao);
@@ -31,29 +31,29 @@ TEST(OpcoesBatch, DefaultsAreThoseOfTheReportWindow) {
     EXPECT_TRUE(f.destinos.isEmpty());
 }
 
-TEST(OpcoesBatch, FiltersBecomeTheFormsValues) {
-    const LeituraOpcoes l = le({"--line",
-                                "3",
-                                "--from",
-                                "01/03/2024",
-                                "--to",
-                                "05/03/2024",
-                                "--slaughter-from",
-                                "01/02/2024",
-                                "--slaughter-to",
-                                "02/02/2024",
-                                "--orders",
-                                "100001, 100002",
-                                "--orders",
-                                "100003",
-                                "--destinations",
-                                "MI,EX",
-                                "--pieces",
-                                "traseiro,3",
-                                "-o",
-                                "out.pdf"});
-    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
-    const FiltroRastreabilidade f = l.opcoes->filtro(kHoje);
+TEST(BatchOptions, FiltersBecomeTheFormsValues) {
+    const ParsedBatchOptions l = le({"--line",
+                                     "3",
+                                     "--from",
+                                     "01/03/2024",
+                                     "--to",
+                                     "05/03/2024",
+                                     "--slaughter-from",
+                                     "01/02/2024",
+                                     "--slaughter-to",
+                                     "02/02/2024",
+                                     "--orders",
+                                     "100001, 100002",
+                                     "--orders",
+                                     "100003",
+                                     "--destinations",
+                                     "MI,EX",
+                                     "--pieces",
+                                     "traseiro,3",
+                                     "-o",
+                                     "out.pdf"});
+    ASSERT_TRUE(l.options) << l.error.toStdString();
+    const FiltroRastreabilidade f = l.options->filter(kHoje);
     EXPECT_EQ(f.idLinhaProducao, 3);
     EXPECT_EQ(f.dataInicio, QDate(2024, 3, 1));
     EXPECT_EQ(f.dataFim, QDate(2024, 3, 5));
@@ -65,20 +65,20 @@ TEST(OpcoesBatch, FiltersBecomeTheFormsValues) {
     EXPECT_TRUE(f.traseiro);
     EXPECT_FALSE(f.pontaAgulha);
     EXPECT_TRUE(f.dianteiro);
-    EXPECT_EQ(l.opcoes->output, QStringLiteral("out.pdf"));
+    EXPECT_EQ(l.options->output, QStringLiteral("out.pdf"));
 }
 
-TEST(OpcoesBatch, RangeEndsCompleteEachOther) {
-    LeituraOpcoes l = le({"--from", "05/03/2024", "--slaughter-to", "02/02/2024"});
-    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
-    FiltroRastreabilidade f = l.opcoes->filtro(kHoje);
+TEST(BatchOptions, RangeEndsCompleteEachOther) {
+    ParsedBatchOptions l = le({"--from", "05/03/2024", "--slaughter-to", "02/02/2024"});
+    ASSERT_TRUE(l.options) << l.error.toStdString();
+    FiltroRastreabilidade f = l.options->filter(kHoje);
     EXPECT_EQ(f.dataFim, QDate(2024, 3, 5));
     EXPECT_TRUE(f.filtrarDataAbate);
     EXPECT_EQ(f.dataAbateInicio, QDate(2024, 2, 2));
 
     l = le({"--all-production-dates", "--pieces", "none"});
-    ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
-    f = l.opcoes->filtro(kHoje);
+    ASSERT_TRUE(l.options) << l.error.toStdString();
+    f = l.options->filter(kHoje);
     EXPECT_FALSE(f.filtrarDataProducao);
     EXPECT_FALSE(f.traseiro || f.pontaAgulha || f.dianteiro);
 }
@@ -96,9 +96,9 @@ void PrintTo(const CasoErro& caso, std::ostream* os) {
 class OpcoesInvalidas : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(OpcoesInvalidas, AreRefusedWithAClearMessage) {
-    const LeituraOpcoes l = le(GetParam().args);
-    EXPECT_FALSE(l.opcoes);
-    EXPECT_TRUE(l.erro.contains(GetParam().mensagem)) << l.erro.toStdString();
+    const ParsedBatchOptions l = le(GetParam().args);
+    EXPECT_FALSE(l.options);
+    EXPECT_TRUE(l.error.contains(GetParam().mensagem)) << l.error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"stray", {"extra"}, "unexpected argument \"extra\""}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
-TEST(OpcoesBatch, TheFormatComesFromTheOptionOrTheExtension) {
+TEST(BatchOptions, TheFormatComesFromTheOptionOrTheExtension) {
     struct Caso {
         QStringList args;
         table::ExportFormat formato;
@@ -144,25 +144,25 @@ TEST(OpcoesBatch, TheFormatComesFromTheOptionOrTheExtension) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.args.join(u' ').toStdString());
-        const LeituraOpcoes l = le(caso.args);
-        ASSERT_TRUE(l.opcoes) << l.erro.toStdString();
-        EXPECT_EQ(l.opcoes->format, caso.formato);
-        EXPECT_EQ(l.opcoes->output, caso.arquivo);
+        const ParsedBatchOptions l = le(caso.args);
+        ASSERT_TRUE(l.options) << l.error.toStdString();
+        EXPECT_EQ(l.options->format, caso.formato);
+        EXPECT_EQ(l.options->output, caso.arquivo);
     }
 }
 
-TEST(OpcoesBatch, ConnectionIsRequired) {
+TEST(BatchOptions, ConnectionIsRequired) {
     qunsetenv("DESOSSA_CONNECTION_FILE");
-    const LeituraOpcoes l = leOpcoesBatch({QStringLiteral("desossa-batch")});
-    EXPECT_FALSE(l.opcoes);
-    EXPECT_TRUE(l.erro.contains(QStringLiteral("--connection"))) << l.erro.toStdString();
+    const ParsedBatchOptions l = parseBatchOptions({QStringLiteral("desossa-batch")});
+    EXPECT_FALSE(l.options);
+    EXPECT_TRUE(l.error.contains(QStringLiteral("--connection"))) << l.error.toStdString();
 }
 
-TEST(OpcoesBatch, HelpIsNoError) {
-    const LeituraOpcoes l = le({"--help"});
-    EXPECT_TRUE(l.ajuda);
-    EXPECT_TRUE(l.textoAjuda.contains(QStringLiteral("--slaughter-from")));
-    EXPECT_TRUE(l.textoAjuda.contains(QStringLiteral("--format <pdf|xlsx|csv>")));
+TEST(BatchOptions, HelpIsNoError) {
+    const ParsedBatchOptions l = le({"--help"});
+    EXPECT_TRUE(l.help);
+    EXPECT_TRUE(l.helpText.contains(QStringLiteral("--slaughter-from")));
+    EXPECT_TRUE(l.helpText.contains(QStringLiteral("--format <pdf|xlsx|csv>")));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-#include "ModuloConectado.h"
+#include "ConnectedModule.h"
 
+#include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
-#include "module/ConnectionText.h"
 
 #include <gtest/gtest.h>
 
 namespace desossa::test {
 
-ModuloConectado::ModuloConectado(const QString& connectionText)
+ConnectedModule::ConnectedModule(const QString& connectionText)
     : library_(std::make_unique<TGlobal_Library>()) {
     Global_Library = library_.get();
     DbConnection& db = library_->DBXConnection;
@@ -20,12 +20,12 @@ ModuloConectado::ModuloConectado(const QString& connectionText)
     }
 }
 
-ModuloConectado::~ModuloConectado() {
+ConnectedModule::~ConnectedModule() {
     if (Global_Library == library_.get()) Global_Library = nullptr;
 }
 
-void ModuloConectado::exec(const QString& sql) {
-    DbQuery query(conexao());
+void ConnectedModule::exec(const QString& sql) {
+    DbQuery query(connection());
     query.setSql(sql);
     query.exec();
 }

@@ -1,4 +1,4 @@
-#include "module/ConnectionText.h"
+#include "engine/sql/ConnectionText.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@ namespace desossa::test {
 // the common base: company 1 (SIF 1111, Pelotas-RS) visible to the module's user, material 1,
 // conservation type 1 "Resfriado", families 1-3 with traceability reference 1-3 and family 4
 // without, group n of family n, provenance 1 "Propria".
-class CenarioRelatorio {
+class ReportScenario {
 public:
     static inline const QDate kDia{2024, 2, 1};
 
-    explicit CenarioRelatorio(const ScratchDatabase& banco);
+    explicit ReportScenario(const ScratchDatabase& banco);
 
     struct Linha {
         QString tipoProcesso = QStringLiteral("D");

@@ -1,4 +1,4 @@
-#include "OpcoesBatch.h"
+#include "BatchOptions.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -7,47 +7,46 @@ namespace desossa {
 
 namespace {
 
-struct Erro {
-    QString texto;
+struct OptionError {
+    QString message;
 };
 
-std::optional<QDate> leData(const QCommandLineParser& parser, const QString& option) {
+std::optional<QDate> readDate(const QCommandLineParser& parser, const QString& option) {
     if (!parser.isSet(option)) return std::nullopt;
     const QString text = parser.value(option).trimmed();
     const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid()) {
-        throw Erro{
+        throw OptionError{
             QStringLiteral("--%1: \"%2\" is not a date in the form dd/mm/yyyy").arg(option, text)};
     }
     return date;
 }
 
 // Values separated by commas, blanks or line breaks; repeated options add up.
-QStringList leLista(const QCommandLineParser& parser, const QString& option) {
-    static const QRegularExpression separador(QStringLiteral("[,;\\s]+"));
+QStringList readList(const QCommandLineParser& parser, const QString& option) {
+    static const QRegularExpression separator(QStringLiteral("[,;\\s]+"));
     QStringList values;
     for (const QString& value : parser.values(option)) {
-        values << value.split(separador, Qt::SkipEmptyParts);
+        values << value.split(separator, Qt::SkipEmptyParts);
     }
     return values;
 }
 
 // A missing end of a range takes the other end: "--from 05/03/2024" alone is one day.
-void completaIntervalo(std::optional<QDate>& inicio, std::optional<QDate>& fim,
-                       const QString& nome) {
-    if (inicio && !fim) fim = inicio;
-    if (fim && !inicio) inicio = fim;
-    if (inicio && *fim < *inicio) {
-        throw Erro{QStringLiteral("the %1 range ends (%2) before it starts (%3)")
-                       .arg(nome, fim->toString(QStringLiteral("dd/MM/yyyy")),
-                            inicio->toString(QStringLiteral("dd/MM/yyyy")))};
+void completeRange(std::optional<QDate>& start, std::optional<QDate>& end, const QString& name) {
+    if (start && !end) end = start;
+    if (end && !start) start = end;
+    if (start && *end < *start) {
+        throw OptionError{QStringLiteral("the %1 range ends (%2) before it starts (%3)")
+                              .arg(name, end->toString(QStringLiteral("dd/MM/yyyy")),
+                                   start->toString(QStringLiteral("dd/MM/yyyy")))};
     }
 }
 
-void lePecas(const QStringList& pecas, OpcoesBatch& o) {
+void readPieces(const QStringList& pieces, BatchOptions& o) {
     o.traseiro = o.pontaAgulha = o.dianteiro = false;
-    for (const QString& peca : pecas) {
-        const QString p = peca.toLower();
+    for (const QString& piece : pieces) {
+        const QString p = piece.toLower();
         if (p == u"none") continue;
         if (p == u"1" || p == u"traseiro") {
             o.traseiro = true;
@@ -56,16 +55,17 @@ void lePecas(const QStringList& pecas, OpcoesBatch& o) {
         } else if (p == u"3" || p == u"dianteiro") {
             o.dianteiro = true;
         } else {
-            throw Erro{QStringLiteral("--pieces: unknown piece type \"%1\" (use traseiro, ponta, "
-                                      "dianteiro, 1, 2, 3 or none)")
-                           .arg(peca)};
+            throw OptionError{
+                QStringLiteral("--pieces: unknown piece type \"%1\" (use traseiro, ponta, "
+                               "dianteiro, 1, 2, 3 or none)")
+                    .arg(piece)};
         }
     }
 }
 
 }  // namespace
 
-FiltroRastreabilidade OpcoesBatch::filtro(const QDate& today) const {
+FiltroRastreabilidade BatchOptions::filter(const QDate& today) const {
     FiltroRastreabilidade f;
     f.idLinhaProducao = line.value_or(0);
     f.dataInicio = from.value_or(today);
@@ -82,7 +82,7 @@ FiltroRastreabilidade OpcoesBatch::filtro(const QDate& today) const {
     return f;
 }
 
-LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
+ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs the deboning traceability summary (Rastreabilidade Sintese da Desossa) against the "
@@ -137,76 +137,77 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
          QStringLiteral("No progress on standard error (shown only when it is a terminal).")},
     });
 
-    LeituraOpcoes leitura;
+    ParsedBatchOptions parsed;
     if (!parser.parse(arguments)) {
-        leitura.erro = parser.errorText();
-        return leitura;
+        parsed.error = parser.errorText();
+        return parsed;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        leitura.ajuda = true;
-        leitura.textoAjuda = parser.helpText();
-        return leitura;
+        parsed.help = true;
+        parsed.helpText = parser.helpText();
+        return parsed;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        leitura.erro = QStringLiteral("unexpected argument \"%1\"")
+        parsed.error = QStringLiteral("unexpected argument \"%1\"")
                            .arg(parser.positionalArguments().constFirst());
-        return leitura;
+        return parsed;
     }
 
     try {
-        OpcoesBatch o;
+        BatchOptions o;
         o.connectionFile = parser.isSet(QStringLiteral("connection"))
                                ? parser.value(QStringLiteral("connection"))
                                : qEnvironmentVariable("DESOSSA_CONNECTION_FILE");
         if (o.connectionFile.isEmpty()) {
-            throw Erro{QStringLiteral(
+            throw OptionError{QStringLiteral(
                 "no connection: give --connection FILE or set DESOSSA_CONNECTION_FILE")};
         }
         if (parser.isSet(QStringLiteral("company"))) {
             bool ok = false;
             o.company = parser.value(QStringLiteral("company")).trimmed().toDouble(&ok);
             if (!ok) {
-                throw Erro{QStringLiteral("--company: \"%1\" is not a number")
-                               .arg(parser.value(QStringLiteral("company")))};
+                throw OptionError{QStringLiteral("--company: \"%1\" is not a number")
+                                      .arg(parser.value(QStringLiteral("company")))};
             }
         }
         if (parser.isSet(QStringLiteral("line"))) {
             bool ok = false;
             const int line = parser.value(QStringLiteral("line")).trimmed().toInt(&ok);
             if (!ok || line < 0) {
-                throw Erro{QStringLiteral("--line: \"%1\" is not a production line id")
-                               .arg(parser.value(QStringLiteral("line")))};
+                throw OptionError{QStringLiteral("--line: \"%1\" is not a production line id")
+                                      .arg(parser.value(QStringLiteral("line")))};
             }
             o.line = line;
         }
-        o.from = leData(parser, QStringLiteral("from"));
-        o.to = leData(parser, QStringLiteral("to"));
+        o.from = readDate(parser, QStringLiteral("from"));
+        o.to = readDate(parser, QStringLiteral("to"));
         o.allProductionDates = parser.isSet(QStringLiteral("all-production-dates"));
         if (o.allProductionDates && (o.from || o.to)) {
-            throw Erro{
+            throw OptionError{
                 QStringLiteral("--all-production-dates cannot be combined with --from or --to")};
         }
-        completaIntervalo(o.from, o.to, QStringLiteral("production"));
-        o.slaughterFrom = leData(parser, QStringLiteral("slaughter-from"));
-        o.slaughterTo = leData(parser, QStringLiteral("slaughter-to"));
-        completaIntervalo(o.slaughterFrom, o.slaughterTo, QStringLiteral("slaughter"));
-        o.orders = leLista(parser, QStringLiteral("orders"));
-        o.destinations = leLista(parser, QStringLiteral("destinations"));
+        completeRange(o.from, o.to, QStringLiteral("production"));
+        o.slaughterFrom = readDate(parser, QStringLiteral("slaughter-from"));
+        o.slaughterTo = readDate(parser, QStringLiteral("slaughter-to"));
+        completeRange(o.slaughterFrom, o.slaughterTo, QStringLiteral("slaughter"));
+        o.orders = readList(parser, QStringLiteral("orders"));
+        o.destinations = readList(parser, QStringLiteral("destinations"));
         if (parser.isSet(QStringLiteral("pieces"))) {
-            lePecas(leLista(parser, QStringLiteral("pieces")), o);
+            readPieces(readList(parser, QStringLiteral("pieces")), o);
         }
         if (parser.isSet(QStringLiteral("output"))) {
             o.output = parser.value(QStringLiteral("output"));
             if (o.output.trimmed().isEmpty())
-                throw Erro{QStringLiteral("--output: empty file name")};
+                throw OptionError{QStringLiteral("--output: empty file name")};
         }
         if (parser.isSet(QStringLiteral("format"))) {
-            const QString nome = parser.value(QStringLiteral("format")).trimmed();
-            const auto formato = table::exportFormatNamed(nome);
-            if (!formato) {
-                throw Erro{QStringLiteral("--format: \"%1\" is not pdf, xlsx or csv").arg(nome)};
+            const QString name = parser.value(QStringLiteral("format")).trimmed();
+            const auto format = table::exportFormatNamed(name);
+            if (!format) {
+                throw OptionError{
+                    QStringLiteral("--format: \"%1\" is not pdf, xlsx or csv").arg(name)};
             }
-            o.format = *formato;
+            o.format = *format;
             if (!parser.isSet(QStringLiteral("output")))
                 o.output = QStringLiteral("desossa-report.") + table::extensionOf(o.format);
         } else {
@@ -215,15 +216,15 @@ LeituraOpcoes leOpcoesBatch(const QStringList& arguments) {
         o.preview = parser.isSet(QStringLiteral("preview"));
         o.quiet = parser.isSet(QStringLiteral("quiet"));
         if (o.preview && parser.isSet(QStringLiteral("output"))) {
-            throw Erro{
+            throw OptionError{
                 QStringLiteral("--preview shows the report instead of writing it: it "
                                "cannot be combined with --output")};
         }
-        leitura.opcoes = o;
-    } catch (const Erro& e) {
-        leitura.erro = e.texto;
+        parsed.options = o;
+    } catch (const OptionError& e) {
+        parsed.error = e.message;
     }
-    return leitura;
+    return parsed;
 }
 
 }  // namespace desossa

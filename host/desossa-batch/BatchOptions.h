@@ -11,7 +11,7 @@
 namespace desossa {
 
 // What the batch command was asked to do, read from its command line.
-struct OpcoesBatch {
+struct BatchOptions {
     QString connectionFile;  // holds the connection parameter text; never on the command line
     std::optional<double> company;
     std::optional<int> line;  // production line id; none: all lines
@@ -34,17 +34,17 @@ struct OpcoesBatch {
     bool quiet = false;
 
     // Fills the filter as the report window would hold it; `today` is the server's date.
-    FiltroRastreabilidade filtro(const QDate& today) const;
+    FiltroRastreabilidade filter(const QDate& today) const;
 };
 
 // The options, or an error message for the user. `--help` is handled by the caller.
-struct LeituraOpcoes {
-    std::optional<OpcoesBatch> opcoes;
-    QString erro;
-    bool ajuda = false;
-    QString textoAjuda;
+struct ParsedBatchOptions {
+    std::optional<BatchOptions> options;
+    QString error;
+    bool help = false;
+    QString helpText;
 };
 
-LeituraOpcoes leOpcoesBatch(const QStringList& arguments);
+ParsedBatchOptions parseBatchOptions(const QStringList& arguments);
 
 }  // namespace desossa

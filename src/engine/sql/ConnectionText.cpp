@@ -1,4 +1,4 @@
-#include "module/ConnectionText.h"
+#include "engine/sql/ConnectionText.h"
 
 #include "engine/core/Windows1252.h"
 #include "engine/sql/DbConnection.h"

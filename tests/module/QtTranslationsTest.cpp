@@ -1,7 +1,7 @@
 // Qt's own texts in Portuguese once the module is loaded in a host that has its application
 // object, whatever the workstation's language; back to the host's at release.
 #include "module/ModuleLifecycle.h"
-#include "module/TraducoesQt.h"
+#include "module/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ QString traduz(const char* contexto, const char* texto) {
     return QCoreApplication::translate(contexto, texto);
 }
 
-TEST(TraducoesQt, StandardDialogsSpeakPortugueseWhileTheModuleIsLoaded) {
+TEST(QtTranslations, StandardDialogsSpeakPortugueseWhileTheModuleIsLoaded) {
     const QLocale antes;
     EXPECT_EQ(traduz("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     moduleLoad();
-    ASSERT_TRUE(traducoesQtInstaladas()) << "qtbase_pt_BR.qm (qt6-translations-l10n) not found";
+    ASSERT_TRUE(qtTranslationsInstalled()) << "qtbase_pt_BR.qm (qt6-translations-l10n) not found";
     EXPECT_EQ(traduz("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     {
         QPrinter impressora;
@@ -33,7 +33,7 @@ TEST(TraducoesQt, StandardDialogsSpeakPortugueseWhileTheModuleIsLoaded) {
     // Loading again installs nothing twice; the release takes it away.
     moduleLoad();
     moduleExit();
-    EXPECT_FALSE(traducoesQtInstaladas());
+    EXPECT_FALSE(qtTranslationsInstalled());
     EXPECT_EQ(traduz("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 

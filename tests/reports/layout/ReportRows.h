@@ -13,7 +13,7 @@ inline constexpr char16_t kDesossa[] = u"Rastreabilidade - Síntese de Desossa (
 inline constexpr char16_t kMiudo[] = u"Rastreabilidade - Síntese de Miúdo (Produção)";
 
 // Rows of the two report pipelines, with the columns of the data layer's queries, in order.
-class RelatorioLinhas {
+class ReportRows {
 public:
     struct Produto {
         char tipoProcesso = 'D';

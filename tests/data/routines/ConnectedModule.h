@@ -9,14 +9,14 @@ namespace desossa::test {
 
 // Global_Library created and connected from a connection parameter text ("SERVER NAME=...",
 // CR LF lines), as the host hands it over; released again at the end of the test.
-class ModuloConectado {
+class ConnectedModule {
 public:
-    explicit ModuloConectado(const QString& connectionText);
-    ~ModuloConectado();
-    ModuloConectado(const ModuloConectado&) = delete;
-    ModuloConectado& operator=(const ModuloConectado&) = delete;
+    explicit ConnectedModule(const QString& connectionText);
+    ~ConnectedModule();
+    ConnectedModule(const ConnectedModule&) = delete;
+    ConnectedModule& operator=(const ConnectedModule&) = delete;
 
-    DbConnection& conexao() { return library_->DBXConnection; }
+    DbConnection& connection() { return library_->DBXConnection; }
     // Runs one statement on the module's own session (its IN-list rows are visible only there).
     void exec(const QString& sql);
 

@@ -1,4 +1,4 @@
-#include "module/TraducoesQt.h"
+#include "module/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -8,11 +8,13 @@ namespace desossa {
 
 namespace {
 
+// A plain pointer, released by removeQtTranslations only: at a plain process exit nothing of
+// Qt is touched.
 QTranslator* tradutor = nullptr;
 
 }  // namespace
 
-bool instalaTraducoesQt() {
+bool installQtTranslations() {
     if (tradutor) return true;
     if (!QCoreApplication::instance()) return false;
     auto* t = new QTranslator;
@@ -26,14 +28,14 @@ bool instalaTraducoesQt() {
     return true;
 }
 
-void removeTraducoesQt() {
+void removeQtTranslations() {
     if (!tradutor) return;
     if (QCoreApplication::instance()) QCoreApplication::removeTranslator(tradutor);
     delete tradutor;
     tradutor = nullptr;
 }
 
-bool traducoesQtInstaladas() {
+bool qtTranslationsInstalled() {
     return tradutor != nullptr;
 }
 

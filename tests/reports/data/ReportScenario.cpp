@@ -1,4 +1,4 @@
-#include "CenarioRelatorio.h"
+#include "ReportScenario.h"
 
 #include <gtest/gtest.h>
 #include <QSqlQuery>
@@ -12,7 +12,7 @@ QVariant opcional(std::optional<int> v) {
 }
 }  // namespace
 
-CenarioRelatorio::CenarioRelatorio(const ScratchDatabase& b) : banco(b) {
+ReportScenario::ReportScenario(const ScratchDatabase& b) : banco(b) {
     banco.exec(QStringLiteral(
         "insert into zenta_fis.empresa (codigo_empresa, nome, sif, cidade, uf) "
         "values (1, 'Frigorifico', '1111', 'Pelotas', 'RS');"
@@ -26,11 +26,11 @@ CenarioRelatorio::CenarioRelatorio(const ScratchDatabase& b) : banco(b) {
         "insert into zenta_pcp.procedencia values (1, 'Propria');"));
 }
 
-int CenarioRelatorio::proximo() {
+int ReportScenario::proximo() {
     return ++sequencia_;
 }
 
-int CenarioRelatorio::insere(const QString& tabela, const QString& colunaId, QVariantMap valores) {
+int ReportScenario::insere(const QString& tabela, const QString& colunaId, QVariantMap valores) {
     if (!valores.contains(colunaId)) valores.insert(colunaId, proximo());
     const QStringList colunas = valores.keys();
     QStringList marcas;
@@ -43,7 +43,7 @@ int CenarioRelatorio::insere(const QString& tabela, const QString& colunaId, QVa
     return valores.value(colunaId).toInt();
 }
 
-int CenarioRelatorio::linha(const Linha& l) {
+int ReportScenario::linha(const Linha& l) {
     return insere(QStringLiteral("zenta_pcp.linha_producao"), QStringLiteral("id_linha_producao"),
                   {{QStringLiteral("descricao"), l.descricao},
                    {QStringLiteral("codigo_empresa"), 1},
@@ -53,7 +53,7 @@ int CenarioRelatorio::linha(const Linha& l) {
                    {QStringLiteral("local_producao"), l.localProducao}});
 }
 
-int CenarioRelatorio::produto(const Produto& p) {
+int ReportScenario::produto(const Produto& p) {
     const int id = proximo();
     return insere(
         QStringLiteral("zenta_ven.produto"), QStringLiteral("sequencial_produto"),
@@ -65,8 +65,8 @@ int CenarioRelatorio::produto(const Produto& p) {
          {QStringLiteral("codigo_material"), 1}});
 }
 
-int CenarioRelatorio::destino(const QString& sigla, const QString& descricao,
-                              const QString& classificacao) {
+int ReportScenario::destino(const QString& sigla, const QString& descricao,
+                            const QString& classificacao) {
     return insere(QStringLiteral("zenta_pec.destino_abate"), QStringLiteral("id_destino_abate"),
                   {{QStringLiteral("sigla"), sigla},
                    {QStringLiteral("descricao"), descricao},
@@ -75,7 +75,7 @@ int CenarioRelatorio::destino(const QString& sigla, const QString& descricao,
                    {QStringLiteral("classificacao_rastreabilidade"), classificacao}});
 }
 
-int CenarioRelatorio::ordemVenda(std::optional<int> destino) {
+int ReportScenario::ordemVenda(std::optional<int> destino) {
     return insere(QStringLiteral("zenta_ven.ordem_venda"), QStringLiteral("id_ordem_venda"),
                   {{QStringLiteral("codigo_empresa"), 1},
                    {QStringLiteral("id_destino_abate"), opcional(destino)},
@@ -83,7 +83,7 @@ int CenarioRelatorio::ordemVenda(std::optional<int> destino) {
                    {QStringLiteral("data_emissao"), kDia}});
 }
 
-int CenarioRelatorio::ordem(int linha, std::optional<int> familia, std::optional<int> id) {
+int ReportScenario::ordem(int linha, std::optional<int> familia, std::optional<int> id) {
     QVariantMap v{{QStringLiteral("descricao"), QStringLiteral("Ordem")},
                   {QStringLiteral("origem"), QStringLiteral("P")},
                   {QStringLiteral("data_programacao"), kDia},
@@ -97,7 +97,7 @@ int CenarioRelatorio::ordem(int linha, std::optional<int> familia, std::optional
     return ordem;
 }
 
-int CenarioRelatorio::item(const Item& i) {
+int ReportScenario::item(const Item& i) {
     const int id =
         insere(QStringLiteral("zenta_pcp.item_tabela_pcp"), QStringLiteral("id_item_tabela_pcp"),
                {{QStringLiteral("id_tabela_pcp"), i.ordem},
@@ -110,11 +110,11 @@ int CenarioRelatorio::item(const Item& i) {
     return id;
 }
 
-int CenarioRelatorio::ordemDoItem(int item) const {
+int ReportScenario::ordemDoItem(int item) const {
     return ordemDoItem_.value(item);
 }
 
-int CenarioRelatorio::lote(const Lote& l) {
+int ReportScenario::lote(const Lote& l) {
     const int ordem = ordemDoItem_.value(l.item);
     const int id = insere(
         QStringLiteral("zenta_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"),
@@ -143,7 +143,7 @@ int CenarioRelatorio::lote(const Lote& l) {
     return id;
 }
 
-int CenarioRelatorio::ordemProducao(int ordem, const QString& procedencia) {
+int ReportScenario::ordemProducao(int ordem, const QString& procedencia) {
     const int p = insere(QStringLiteral("zenta_pcp.procedencia"), QStringLiteral("id_procedencia"),
                          {{QStringLiteral("descricao"), procedencia}});
     return insere(QStringLiteral("zenta_pcp.ordem_producao"), QStringLiteral("id_ordem_producao"),
@@ -152,7 +152,7 @@ int CenarioRelatorio::ordemProducao(int ordem, const QString& procedencia) {
                    {QStringLiteral("data_ordem"), kDia}});
 }
 
-int CenarioRelatorio::registroAbate(QDate abate, std::optional<int> procedenciaFinal) {
+int ReportScenario::registroAbate(QDate abate, std::optional<int> procedenciaFinal) {
     const int lote = insere(QStringLiteral("zenta_pec.lote_abate"), QStringLiteral("id_lote_abate"),
                             {{QStringLiteral("codigo_empresa"), 1},
                              {QStringLiteral("numero_lote"), QStringLiteral("L1")},
@@ -164,14 +164,14 @@ int CenarioRelatorio::registroAbate(QDate abate, std::optional<int> procedenciaF
                    {QStringLiteral("procedencia_final"), opcional(procedenciaFinal)}});
 }
 
-int CenarioRelatorio::quarteio(int lote, std::optional<int> registro) {
+int ReportScenario::quarteio(int lote, std::optional<int> registro) {
     return insere(QStringLiteral("zenta_pcp.quarteio"), QStringLiteral("id_quarteio"),
                   {{QStringLiteral("id_lote_entrada"), lote},
                    {QStringLiteral("id_registro_abate"), opcional(registro)},
                    {QStringLiteral("data_quarteio"), kDia}});
 }
 
-int CenarioRelatorio::pesagem(const Pesagem& p) {
+int ReportScenario::pesagem(const Pesagem& p) {
     return insere(QStringLiteral("zenta_pec.pesagem_desossa"), QStringLiteral("id_pesagem_desossa"),
                   {{QStringLiteral("id_lote_entrada"), p.lote},
                    {QStringLiteral("id_ordem_producao"), p.ordemProducao},
@@ -181,8 +181,8 @@ int CenarioRelatorio::pesagem(const Pesagem& p) {
                    {QStringLiteral("data_pesagem"), kDia}});
 }
 
-int CenarioRelatorio::itemRecebido(int destino, const QVariant& sif, const QString& classificado,
-                                   const QString& classificacao) {
+int ReportScenario::itemRecebido(int destino, const QVariant& sif, const QString& classificado,
+                                 const QString& classificacao) {
     const int recepcao =
         insere(QStringLiteral("zenta_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"),
                {{QStringLiteral("codigo_empresa"), 1},
