@@ -1,6 +1,6 @@
 // report_run_bench: the report window's run on the month of the demo data, as a user meets it.
-//   --mode window  "Visualiza" to the preview's first paint (page 1 on screen) and the page
-//                  count known then; the longest stall of the event loop meanwhile; peak memory.
+//   --mode window  "Visualiza" to the preview's first paint (page 1 on screen) and on to the
+//                  final page count; the longest stall of the event loop to each; peak memory.
 //   --mode cancel  cancel pressed during the production and the entries statements: time until
 //                  the run has stopped.
 //   --mode read    the two report statements read through Qt's driver and through the libpq
@@ -73,21 +73,33 @@ double picoMb() {
 struct Relogio {
     QTimer timer;
     QElapsedTimer desde;
+    QElapsedTimer inicio;
     qint64 maior = 0;
+    qint64 maiorAte = 0;     // when the longest stall ended, ms from arming
     qint64 dadosMaior = -1;  // the longest stall of the data step
+    qint64 dadosFim = -1;    // when the preview first turned the loop, ms from arming
     Relogio() {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (!desde.isValid()) return;
             const qint64 intervalo = desde.restart();
             // The first turn inside the preview: what came before was the data step.
-            if (CF_Preview7 && dadosMaior < 0) dadosMaior = maior;
-            maior = std::max(maior, intervalo);
+            if (CF_Preview7 && dadosMaior < 0) {
+                dadosMaior = maior;
+                dadosFim = inicio.elapsed();
+            }
+            if (intervalo > maior) {
+                maior = intervalo;
+                maiorAte = inicio.elapsed();
+            }
         });
     }
     void arma() {
         maior = 0;
+        maiorAte = 0;
         dadosMaior = -1;
+        dadosFim = -1;
+        inicio.start();
         desde.start();
         timer.start();
     }
@@ -114,34 +126,53 @@ public:
 };
 
 void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
-    QList<double> pagina1, paradas, paradasDados;
-    int paginas = 0;
+    QList<double> pagina1, final, paradas1, paradas, paradasDados, posDados;
+    int paginas1 = 0, paginas = 0;
     Relogio relogio;
     PrimeiraPintura pintura;
     qApp->installEventFilter(&pintura);
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
+        // Page 1 on screen, then the rest generated between events up to the final count.
         pintura.aoPintar = [&] {
             pagina1 << double(t.elapsed());
-            paradas << double(relogio.desarma());
+            paradas1 << double(relogio.maior);
             paradasDados << double(relogio.dadosMaior);
-            paginas = CF_Preview7->ppViewer1->pageCount();
-            QTimer::singleShot(0, CF_Preview7, &QWidget::close);
+            posDados << double(relogio.inicio.elapsed() - relogio.dadosFim);
+            paginas1 = CF_Preview7->ppViewer1->pageCount();
+            ui::ReportViewer* viewer = CF_Preview7->ppViewer1;
+            auto fim = [&t, &final, &paradas, &paginas, &relogio, viewer] {
+                final << double(t.elapsed());
+                paradas << double(relogio.desarma());
+                paginas = viewer->pageCount();
+                QTimer::singleShot(0, CF_Preview7, &QWidget::close);
+            };
+            if (!viewer->isGenerating())
+                fim();
+            else
+                QObject::connect(viewer, &ui::ReportViewer::generationFinished, viewer, fim,
+                                 Qt::SingleShotConnection);
         };
         relogio.arma();
         t.start();
         form.B_Visualiza->click();
         std::printf(
-            "run %d: page 1 painted %.0f ms, %d pages, longest stall %.0f ms, of the data "
-            "step %.0f ms\n",
-            r + 1, pagina1.value(r), paginas, paradas.value(r), paradasDados.value(r));
+            "run %d: page 1 painted %.0f ms, %.0f ms after the data step (%d pages made then, "
+            "longest stall so far %.0f ms, of the data step %.0f ms); final count %d pages at "
+            "%.0f ms, longest stall %.0f ms ending at %lld ms\n",
+            r + 1, pagina1.value(r), posDados.value(r), paginas1, paradas1.value(r),
+            paradasDados.value(r), paginas, final.value(r), paradas.value(r), relogio.maiorAte);
         std::fflush(stdout);
     }
     std::printf(
-        "window: page 1 painted median %.0f ms (%s); pages %d; longest stall median %.0f "
-        "ms (%s), of the data step %.0f ms (%s); peak RSS %.0f MB\n",
-        mediana(pagina1), qPrintable(lista(pagina1)), paginas, mediana(paradas),
-        qPrintable(lista(paradas)), mediana(paradasDados), qPrintable(lista(paradasDados)),
+        "window: page 1 painted median %.0f ms (%s), %.0f ms after the data step (%s); final "
+        "page count %d at median %.0f ms "
+        "(%s); longest stall median %.0f ms (%s), to page 1 %.0f ms (%s), of the data step "
+        "%.0f ms (%s); peak RSS %.0f MB\n",
+        mediana(pagina1), qPrintable(lista(pagina1)), mediana(posDados),
+        qPrintable(lista(posDados)), paginas, mediana(final), qPrintable(lista(final)),
+        mediana(paradas), qPrintable(lista(paradas)), mediana(paradas1),
+        qPrintable(lista(paradas1)), mediana(paradasDados), qPrintable(lista(paradasDados)),
         picoMb());
 }
 

@@ -85,7 +85,7 @@ TEST_F(PreviewExport, InTheToolBarAndTheMenuWithCtrlE) {
     // Ctrl+E in the page box opens the dialog with the three types; Esc there changes nothing.
     whenExportDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
     QTest::keyClick(form.NumEdit1, Qt::Key_E, Qt::ControlModifier);
-    QTRY_COMPARE(filters.size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filters.size() == 3; }));
     EXPECT_TRUE(filters[0].contains(QStringLiteral("*.pdf")));
     EXPECT_TRUE(filters[1].contains(QStringLiteral("*.xlsx")));
     EXPECT_TRUE(filters[2].contains(QStringLiteral("*.csv")));

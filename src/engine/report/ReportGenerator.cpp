@@ -4,6 +4,7 @@
 #include "engine/data/DataSource.h"
 #include "engine/report/CompiledReport.h"
 #include "engine/report/FontMetrics.h"
+#include "engine/report/GenerationTask.h"
 #include "engine/report/PageBreaker.h"
 
 #include <algorithm>
@@ -24,24 +25,27 @@ class GeneratorState {
 public:
     GeneratorState(Report& report, std::deque<Page>& pages);
 
-    // One unit of work (the start, one main row, or the end). False once finished.
+    // Generates until at least one more page is made or the report ends. False once finished.
     bool step();
-    bool finished() const { return stage_ == Stage::Done; }
+    bool finished() const { return finished_; }
 
 private:
-    enum class Stage { Start, Rows, Done };
     struct Reprint {
         const CompiledBand* band;
         Frame* frame;
     };
 
-    // Traversal.
-    void processRow(Frame& frame, int row);
-    void finishRows(Frame& frame);
-    void runChild(CompiledReport& child, double x);
+    // Traversal. The tasks stop between rows once the current step has made a page, so that
+    // a sub-report of thousands of rows does not have to be laid out in one go.
+    GenerationTask run();
+    GenerationTask processRow(Frame& frame, int row);
+    GenerationTask finishRows(Frame& frame);
+    GenerationTask runChild(CompiledReport& child, double x);
     int breakLevel(const CompiledReport& report, int row) const;
-    void placeHeader(Frame& frame, int group, int row, bool breakBefore);
-    void placeFooter(Frame& frame, int group, int row);
+    GenerationTask placeHeader(Frame& frame, int group, int row, bool breakBefore);
+    GenerationTask placeFooter(Frame& frame, int group, int row);
+    bool pageMadeThisStep() const { return pages_.size() > pagesAtStep_; }
+    Pause pause() { return Pause{&resumePoint_}; }
 
     // Heights, for keeping things together.
     double bandHeight(const CompiledBand& band);
@@ -49,8 +53,10 @@ private:
     double groupHeight(CompiledReport& report, int group, int row);
     double firstBlockHeight(CompiledReport& report);
 
-    // Placement.
-    void placeBand(const CompiledBand& band, Frame& frame, int row, BlockRequest request);
+    // Placement. A band without sub-reports is placed on the spot (the task returned is done).
+    GenerationTask placeBand(const CompiledBand& band, Frame& frame, int row, BlockRequest request);
+    GenerationTask placePieces(const CompiledBand& band, Frame& frame, int row,
+                               BlockRequest request);
     Placement placeBlock(const BlockRequest& request, Frame& frame, int row);
     void openPage(int headerRow);
     void closePage();
@@ -71,7 +77,10 @@ private:
     std::vector<Frame*> frames_;  // innermost last
     std::unordered_map<int, Reprint> reprints_;
     std::unique_ptr<PageBreaker> breaker_;
-    Stage stage_ = Stage::Start;
+    GenerationTask task_;                  // the whole generation
+    std::coroutine_handle<> resumePoint_;  // where it paused, innermost
+    size_t pagesAtStep_ = 0;
+    bool finished_ = false;
     QDateTime printTime_;
     QSizeF pageSize_;
     double bodyTop_ = 0.0;
@@ -81,7 +90,6 @@ private:
     bool pageOpen_ = false;
     Page current_;
     int lastMainRow_ = 0;
-    int nextRow_ = 0;
 };
 
 GeneratorState::GeneratorState(Report& report, std::deque<Page>& pages)
@@ -108,36 +116,40 @@ GeneratorState::GeneratorState(Report& report, std::deque<Page>& pages)
     mainFrame_.sums.assign(main_->sums.size(), 0.0);
     mainFrame_.groupHandles.assign(main_->groups.size(), 0);
     frames_.push_back(&mainFrame_);
+    task_ = run();
 }
 
 bool GeneratorState::step() {
-    switch (stage_) {
-        case Stage::Start:
-            if (main_->rowCount == 0) {
-                // Nothing to print: one blank page.
-                Page blank;
-                blank.number = 1;
-                blank.size = pageSize_;
-                blank.resources = resources_;
-                pages_.push_back(std::move(blank));
-                stage_ = Stage::Done;
-                return false;
-            }
-            stage_ = Stage::Rows;
-            if (main_->title.visible) placeBand(main_->title, mainFrame_, 0, {});
-            return true;
-        case Stage::Rows:
-            processRow(mainFrame_, nextRow_);
-            if (++nextRow_ < main_->rowCount) return true;
-            finishRows(mainFrame_);
-            if (!pageOpen_ && pages_.empty()) openPage(main_->rowCount - 1);  // nothing showed
-            closePage();
-            stage_ = Stage::Done;
-            return false;
-        case Stage::Done:
-            break;
-    }
+    if (finished_) return false;
+    pagesAtStep_ = pages_.size();
+    if (resumePoint_)
+        std::exchange(resumePoint_, {}).resume();
+    else
+        task_.start();
+    if (!task_.done()) return true;
+    task_.rethrowError();
+    finished_ = true;
     return false;
+}
+
+GenerationTask GeneratorState::run() {
+    if (main_->rowCount == 0) {
+        // Nothing to print: one blank page.
+        Page blank;
+        blank.number = 1;
+        blank.size = pageSize_;
+        blank.resources = resources_;
+        pages_.push_back(std::move(blank));
+        co_return;
+    }
+    if (main_->title.visible) co_await placeBand(main_->title, mainFrame_, 0, {});
+    for (int row = 0; row < main_->rowCount; ++row) {
+        co_await processRow(mainFrame_, row);
+        if (pageMadeThisStep()) co_await pause();
+    }
+    co_await finishRows(mainFrame_);
+    if (!pageOpen_ && pages_.empty()) openPage(main_->rowCount - 1);  // nothing showed
+    closePage();
 }
 
 int GeneratorState::breakLevel(const CompiledReport& report, int row) const {
@@ -150,12 +162,12 @@ int GeneratorState::breakLevel(const CompiledReport& report, int row) const {
     return groups;
 }
 
-void GeneratorState::processRow(Frame& frame, int row) {
+GenerationTask GeneratorState::processRow(Frame& frame, int row) {
     CompiledReport& report = *frame.report;
     const int groups = int(report.groups.size());
     const int level = breakLevel(report, row);
     if (row > 0) {
-        for (int g = groups - 1; g >= level; --g) placeFooter(frame, g, row - 1);
+        for (int g = groups - 1; g >= level; --g) co_await placeFooter(frame, g, row - 1);
     }
     for (size_t i = 0; i < report.sums.size(); ++i) {
         if (report.sums[i].resetGroup >= level) frame.sums[i] = 0.0;
@@ -165,23 +177,23 @@ void GeneratorState::processRow(Frame& frame, int row) {
     // headers printed at the same row stay together.
     bool newPage = false;
     for (int g = level; g < groups; ++g) newPage |= report.groups[size_t(g)].group->newPage;
-    for (int g = level; g < groups; ++g) placeHeader(frame, g, row, newPage && g == level);
+    for (int g = level; g < groups; ++g) co_await placeHeader(frame, g, row, newPage && g == level);
     for (size_t i = 0; i < report.sums.size(); ++i) {
         double v = 0.0;
         if (DisplayFormat::toNumber(report.source->value(row, report.sums[i].field), &v))
             frame.sums[i] += v;
     }
-    if (report.detail.visible) placeBand(report.detail, frame, row, {});
+    if (report.detail.visible) co_await placeBand(report.detail, frame, row, {});
 }
 
-void GeneratorState::finishRows(Frame& frame) {
+GenerationTask GeneratorState::finishRows(Frame& frame) {
     CompiledReport& report = *frame.report;
     const int last = report.rowCount - 1;
-    for (int g = int(report.groups.size()) - 1; g >= 0; --g) placeFooter(frame, g, last);
-    if (report.summary.visible) placeBand(report.summary, frame, last, {});
+    for (int g = int(report.groups.size()) - 1; g >= 0; --g) co_await placeFooter(frame, g, last);
+    if (report.summary.visible) co_await placeBand(report.summary, frame, last, {});
 }
 
-void GeneratorState::placeHeader(Frame& frame, int group, int row, bool breakBefore) {
+GenerationTask GeneratorState::placeHeader(Frame& frame, int group, int row, bool breakBefore) {
     CompiledReport& report = *frame.report;
     const CompiledGroup& g = report.groups[size_t(group)];
     BlockRequest request;
@@ -195,33 +207,36 @@ void GeneratorState::placeHeader(Frame& frame, int group, int row, bool breakBef
             chain += bandHeight(report.groups[inner].header);
         request.keepHeight = chain + bandHeight(report.detail);
     }
-    if (g.header.visible) placeBand(g.header, frame, row, request);
+    if (g.header.visible) co_await placeBand(g.header, frame, row, request);
     const int handle = breaker_->openGroup(g.header.visible ? g.header.height : 0.0,
                                            g.group->reprintHeader && g.header.visible);
     frame.groupHandles[size_t(group)] = handle;
     reprints_[handle] = {&g.header, &frame};
 }
 
-void GeneratorState::placeFooter(Frame& frame, int group, int row) {
+GenerationTask GeneratorState::placeFooter(Frame& frame, int group, int row) {
     CompiledReport& report = *frame.report;
     const CompiledGroup& g = report.groups[size_t(group)];
-    if (g.footer.visible) placeBand(g.footer, frame, row, {});
+    if (g.footer.visible) co_await placeBand(g.footer, frame, row, {});
     const int handle = frame.groupHandles[size_t(group)];
     breaker_->closeGroup(handle);
     reprints_.erase(handle);
 }
 
-void GeneratorState::runChild(CompiledReport& child, double x) {
-    if (child.rowCount == 0) return;
+GenerationTask GeneratorState::runChild(CompiledReport& child, double x) {
+    if (child.rowCount == 0) co_return;
     Frame frame;
     frame.report = &child;
     frame.sums.assign(child.sums.size(), 0.0);
     frame.groupHandles.assign(child.groups.size(), 0);
     frame.x = x;
     frames_.push_back(&frame);
-    if (child.title.visible) placeBand(child.title, frame, 0, {});
-    for (int row = 0; row < child.rowCount; ++row) processRow(frame, row);
-    finishRows(frame);
+    if (child.title.visible) co_await placeBand(child.title, frame, 0, {});
+    for (int row = 0; row < child.rowCount; ++row) {
+        co_await processRow(frame, row);
+        if (pageMadeThisStep()) co_await pause();
+    }
+    co_await finishRows(frame);
     frames_.pop_back();
 }
 
@@ -300,16 +315,19 @@ Placement GeneratorState::placeBlock(const BlockRequest& request, Frame& frame, 
     return placement;
 }
 
-void GeneratorState::placeBand(const CompiledBand& band, Frame& frame, int row,
-                               BlockRequest request) {
+GenerationTask GeneratorState::placeBand(const CompiledBand& band, Frame& frame, int row,
+                                         BlockRequest request) {
     // An empty band (the default title, a zero-height footer) takes no room and starts no page.
-    if (band.height <= 0.0 && band.objects.empty()) return;
-    if (band.subReports.empty()) {
-        request.height = band.height;
-        const Placement p = placeBlock(request, frame, row);
-        renderObjects(band, frame, row, columnX(p.column) + frame.x, bodyTop_ + p.top, -1e9, 1e9);
-        return;
-    }
+    if (band.height <= 0.0 && band.objects.empty()) return {};
+    if (!band.subReports.empty()) return placePieces(band, frame, row, request);
+    request.height = band.height;
+    const Placement p = placeBlock(request, frame, row);
+    renderObjects(band, frame, row, columnX(p.column) + frame.x, bodyTop_ + p.top, -1e9, 1e9);
+    return {};
+}
+
+GenerationTask GeneratorState::placePieces(const CompiledBand& band, Frame& frame, int row,
+                                           BlockRequest request) {
     // A band holding sub-reports prints in pieces: the part above each sub-report, the
     // sub-report's own bands (which may run over several pages), and the part below.
     double pieceStart = 0.0;  // in mm, band-relative top of the next piece
@@ -326,7 +344,7 @@ void GeneratorState::placeBand(const CompiledBand& band, Frame& frame, int row,
         // Objects beside the sub-report print with the piece above it.
         renderObjects(band, frame, row, columnX(p.column) + frame.x, bodyTop_ + p.top - pieceStart,
                       i == 0 ? -1e9 : pieceStart, sub.frame.bottom());
-        runChild(*sub.child, frame.x + sub.frame.left());
+        co_await runChild(*sub.child, frame.x + sub.frame.left());
         // A sub-report shorter than its frame still takes the frame's height.
         const double rest = sub.frame.height() - contentHeight(*sub.child);
         if (rest > 0.0) placeBlock(BlockRequest{rest, 0.0, false}, frame, row);

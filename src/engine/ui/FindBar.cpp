@@ -4,12 +4,14 @@
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ViewerIcons.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace desossa::ui {
 
@@ -126,6 +128,31 @@ void FindBar::showCount() {
     edit_->setPalette(palette);
 }
 
+bool FindBar::isWindowShortcut(const QKeyEvent& key) const {
+    static constexpr QKeySequence::StandardKey kEditing[] = {
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Cut,
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::SelectAll,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::DeleteCompleteLine,
+    };
+    for (const QKeySequence::StandardKey editing : kEditing) {
+        if (key.matches(editing)) return false;
+    }
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = window()->actions();
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
+}
+
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
         if (event->type() == QEvent::ShortcutOverride) {
@@ -134,6 +161,12 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
                 event->accept();
+                return true;
+            }
+            // The window's shortcuts win over the box's cursor moves: Ctrl+E is "end of line"
+            // on X11 and "Exportar…" in the preview. Its editing keys stay the box's.
+            if (isWindowShortcut(*key)) {
+                event->ignore();
                 return true;
             }
         } else if (event->type() == QEvent::KeyPress) {

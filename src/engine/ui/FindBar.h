@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -42,6 +43,7 @@ protected:
 
 private:
     void showCount();
+    bool isWindowShortcut(const QKeyEvent& key) const;
 
     ReportViewer* viewer_;
     PageTextSearch* search_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace desossa::report;
 using desossa::test::pageTexts;
 using desossa::test::RowTable;
@@ -161,4 +163,68 @@ TEST(ReportSubReport, EmptySubReportKeepsItsFrame) {
     EXPECT_EQ(pageTexts(page), QStringList({"A", "A", "Abaixo", "main 1"}));
     EXPECT_FLOAT_EQ(textItem(page, "Abaixo").y, kBodyTop + 10);
     EXPECT_FLOAT_EQ(textItem(page, "main 1").y, kBodyTop + 12);
+}
+
+// The month's first process prints every entry row: page 1 must not wait for all of them.
+TEST(ReportSubReport, ALongSubReportIsMadeAPageAtATime) {
+    const auto rows = [] {
+        QList<QVariantList> data;
+        for (int g = 0; g < 40; ++g) data += entryRows(QString("G%1").arg(g), 10);
+        return data;
+    };
+    ReportWithEntries whole({{"A", "main 1"}, {"B", "main 2"}}, rows());
+    whole.entryGroup->keepTogether = false;
+    ReportGenerator reference(whole.report);
+    const int pages = reference.pageCount();
+    ASSERT_GT(pages, 40);
+
+    ReportWithEntries r({{"A", "main 1"}, {"B", "main 2"}}, rows());
+    r.entryGroup->keepTogether = false;
+    ReportGenerator generator(r.report);
+    ASSERT_NE(generator.page(0), nullptr);
+    EXPECT_LE(generator.generatedPageCount(), 2);
+    EXPECT_FALSE(generator.isFinished());
+    // Made on demand, the pages are the ones a generation in one go makes.
+    ASSERT_NE(generator.page(pages / 2), nullptr);
+    EXPECT_LE(generator.generatedPageCount(), pages / 2 + 2);
+    ASSERT_EQ(generator.pageCount(), pages);
+    for (int i = 0; i < pages; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pageTexts(*generator.page(i)), pageTexts(*reference.page(i)));
+    }
+
+    // Left in the middle of the sub-report (a preview closed early): nothing outlives it.
+    ReportWithEntries left({{"A", "main 1"}}, rows());
+    left.entryGroup->keepTogether = false;
+    auto paused = std::make_unique<ReportGenerator>(left.report);
+    ASSERT_NE(paused->page(3), nullptr);
+    EXPECT_FALSE(paused->isFinished());
+    paused.reset();
+}
+
+// A failure part-way through a sub-report ends the generation there, and is repeated.
+TEST(ReportSubReport, AnErrorInsideASubReportStopsTheGeneration) {
+    class Failing : public RowTable {
+    public:
+        using RowTable::RowTable;
+        QVariant value(int row, int field) const override {
+            if (row >= 150) throw desossa::ModuleError("conexão perdida", "08006");
+            return RowTable::value(row, field);
+        }
+    };
+    ReportWithEntries r({{"A", "main 1"}}, {});
+    r.entryGroup->keepTogether = false;
+    Failing entries({"DESC", "TIPO", "TOTAL"}, entryRows("X", 200));
+    r.sub->report().dataSource = &entries;
+    ReportGenerator generator(r.report);
+    ASSERT_NE(generator.page(1), nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            generator.pageCount();
+            FAIL() << "no error";
+        } catch (const desossa::ModuleError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
+        }
+    }
+    EXPECT_FALSE(generator.isFinished());
 }

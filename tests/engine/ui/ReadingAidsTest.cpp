@@ -1,5 +1,6 @@
 #include "engine/report/Page.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/ui/FindBar.h"
 #include "engine/ui/PageTextSearch.h"
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/SearchFolding.h"
@@ -7,8 +8,10 @@
 #include "engine/ui/ViewerReport.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -328,4 +331,37 @@ TEST(Thumbnails, DrawnWhenInViewAndClickGoesToThePage) {
     // Going far follows in the panel, and those are drawn too.
     viewer->gotoPage(38);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->thumbnail(37) != nullptr; }));
+}
+
+// Ctrl+E is "end of line" in an X11 line edit and "Exportar…" in the preview: typing in the find
+// box must not hide the window's shortcuts, but the box keeps its editing keys.
+TEST(FindBarKeys, WindowShortcutsWinOverTheBoxsCursorMoves) {
+    struct Case {
+        const char* what;
+        QKeySequence::StandardKey boxKey;
+        bool windowGetsIt;
+    };
+    for (const Case c : {Case{"a cursor move", QKeySequence::MoveToEndOfLine, true},
+                         Case{"an editing key", QKeySequence::Undo, false}}) {
+        SCOPED_TRACE(c.what);
+        test::TextViewerReport data(10);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* viewer = new ReportViewer(&window);
+        auto* bar = new ui::FindBar(viewer, &window);
+        layout->addWidget(bar);
+        layout->addWidget(viewer);
+        // The platform's last binding of the key: Ctrl+E on X11.
+        const QKeySequence key = QKeySequence::keyBindings(c.boxKey).constLast();
+        QAction action(&window);
+        action.setShortcut(key);
+        window.addAction(&action);
+        QSignalSpy triggered(&action, &QAction::triggered);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        bar->open();
+        ASSERT_EQ(QApplication::focusWidget(), bar->edit());
+        QTest::keyClick(bar->edit(), key[0].key(), key[0].keyboardModifiers());
+        EXPECT_EQ(triggered.size(), c.windowGetsIt ? 1 : 0) << key.toString().toStdString();
+    }
 }
