@@ -75,9 +75,11 @@ struct Relogio {
     QElapsedTimer desde;
     QElapsedTimer inicio;
     qint64 maior = 0;
-    qint64 maiorAte = 0;     // when the longest stall ended, ms from arming
-    qint64 dadosMaior = -1;  // the longest stall of the data step
-    qint64 dadosFim = -1;    // when the preview first turned the loop, ms from arming
+    qint64 maiorAte = 0;            // when the longest stall ended, ms from arming
+    qint64 dadosMaior = -1;         // the longest stall of the data step
+    qint64 dadosFim = -1;           // when the preview first turned the loop, ms from arming
+    std::function<QString()> onde;  // what the run was doing, as the window shows it
+    QString maiorOnde;              // ... when the longest stall ended
     Relogio() {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
@@ -91,12 +93,14 @@ struct Relogio {
             if (intervalo > maior) {
                 maior = intervalo;
                 maiorAte = inicio.elapsed();
+                maiorOnde = onde ? onde() : QString();
             }
         });
     }
     void arma() {
         maior = 0;
         maiorAte = 0;
+        maiorOnde.clear();
         dadosMaior = -1;
         dadosFim = -1;
         inicio.start();
@@ -129,6 +133,11 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
     QList<double> pagina1, final, paradas1, paradas, paradasDados, posDados;
     int paginas1 = 0, paginas = 0;
     Relogio relogio;
+    relogio.onde = [&form] {
+        if (CF_Preview7) return QStringLiteral("preview");
+        return form.pnlAndamento->lblFase->text() + QStringLiteral(" ") +
+               form.pnlAndamento->lblLinhas->text();
+    };
     PrimeiraPintura pintura;
     qApp->installEventFilter(&pintura);
     for (int r = 0; r < runs; ++r) {
@@ -159,9 +168,10 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
         std::printf(
             "run %d: page 1 painted %.0f ms, %.0f ms after the data step (%d pages made then, "
             "longest stall so far %.0f ms, of the data step %.0f ms); final count %d pages at "
-            "%.0f ms, longest stall %.0f ms ending at %lld ms\n",
+            "%.0f ms, longest stall %.0f ms ending at %lld ms (%s)\n",
             r + 1, pagina1.value(r), posDados.value(r), paginas1, paradas1.value(r),
-            paradasDados.value(r), paginas, final.value(r), paradas.value(r), relogio.maiorAte);
+            paradasDados.value(r), paginas, final.value(r), paradas.value(r), relogio.maiorAte,
+            qPrintable(relogio.maiorOnde));
         std::fflush(stdout);
     }
     std::printf(

@@ -148,7 +148,7 @@ void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro
 
     if (dialect == SqlDialect::PostgreSql) {
         // One statement on the server: thousands of orders must not cost a round trip each.
-        LimpaClausulaIn(kChaveOrdemProducao);
+        limpaOrdensDaExecucao();
         query.setSql(texto("InsereOrdemProducaoLote.Inicio", dialect) + u'\n' + linhas.join(u'\n') +
                      u'\n' + texto("InsereOrdemProducaoLote.Fim", dialect));
         bindDatas();
@@ -193,6 +193,19 @@ void RelatorioDados::LimpaOrdemProducao() {
     LimpaClausulaIn(kChaveOrdemProducao);
 }
 
+void RelatorioDados::limpaOrdensDaExecucao() {
+    DbConnection& db = conexao();
+    if (db.dialect() != SqlDialect::PostgreSql) {
+        LimpaOrdemProducao();
+        return;
+    }
+    DbQuery query(db);
+    query.setSql(texto("LimpaClausulaIn", db.dialect()));
+    query.bind(QStringLiteral("Chave"), kChaveOrdemProducao);
+    PgResultStream stream(db);
+    andamento().executa(stream, query.boundText());
+}
+
 void RelatorioDados::InsereDestinoEscolhido(const QString& destino) {
     InsereClausulaIn(kChaveDestino, destino);
 }
@@ -226,7 +239,7 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelat
         InsereOrdemProducao(filtro);
         filtrarOrdemProducao = 1;
     } else {
-        LimpaOrdemProducao();
+        limpaOrdensDaExecucao();
         filtrarOrdemProducao = 0;
     }
     InsereOrdemProducaoLote(filtro);

@@ -88,6 +88,10 @@ public:
 private:
     // The run's progress and cancel switch; a blocking one outside a run.
     AndamentoRelatorio& andamento();
+    // Clears key 1 as LimpaOrdemProducao does, through the run's reader on PostgreSQL: a
+    // month's key holds tens of thousands of orders, and the key table's trigger refreshes its
+    // statistics after the delete, which must not stop the window.
+    void limpaOrdensDaExecucao();
 
     AndamentoRelatorio* andamento_ = nullptr;
     AndamentoRelatorio semAndamento_;

@@ -171,7 +171,8 @@ void ValueColumn::set(qsizetype row, const QVariant& value) {
 }
 
 void ValueColumn::squeeze() {
-    slots_.shrink_to_fit();
+    // A copy of a large column costs more than a little room: only a quarter is worth it.
+    if (slots_.capacity() - slots_.size() > slots_.size() / 4) slots_.shrink_to_fit();
     nulls_.shrink_to_fit();
     values_.squeeze();
     texts_ = {};

@@ -153,6 +153,9 @@ std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& caso) {
 INSTANTIATE_TEST_SUITE_P(
     Fases, RelatorioCancelaTest,
     ::testing::Values(Caso{"zenta_pcp.lote_entrada", "Gravando os filtros…", Como::Botao},
+                      // The previous run's orders deleted from the key table (a month's tens
+                      // of thousands, with the table's statistics refreshed after them).
+                      Caso{"zenta.clausula_in", "Gravando os filtros…", Como::Esc},
                       Caso{"zenta_ven.tipo_conservacao", "Pesquisando a produção…", Como::Esc},
                       Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Botao},
                       Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}),
