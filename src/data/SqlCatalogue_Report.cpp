@@ -17,7 +17,10 @@ namespace desossa::sqlcatalogue {
 // hundred combinations: each of the two code functions sits in its own LATERAL sub-select, which
 // the planner caches per distinct argument list (Memoize) instead of calling it for every row. The
 // entries port first finds the qualifying orders of key 1 (each tested once against its own lots),
-// then reads only those orders' weighings, then their descriptive rows; each weighing meets at most
+// then reads only those orders' weighings, then their descriptive rows. A lot's item is a foreign
+// key over (item, order), so the qualifying lots test that they have one instead of joining the
+// half million items; the items' destinations are read only when the run filters on them (the
+// filter's flag is a literal, so the planner drops the other branch). Each weighing meets at most
 // one received traced item (every step of that chain is a key), so no DISTINCT is needed. Both
 // ORDER BY lists end with the remaining grouping columns: rows equal in the Oracle keys come out in
 // one fixed order, whatever the plan.
@@ -27,8 +30,8 @@ namespace desossa::sqlcatalogue {
 // destinations, piece descriptions), numbered by the same ORDER BY in the database's collation, so
 // equal texts get equal ranks and the order is the same; the order number is compared as a bigint
 // (numeric(10), whole). Put first in the grouped rows, these fixed-width keys settle almost every
-// comparison of the sort; the texts stay grouping columns only (a product's, line's or company's
-// texts come along with their key).
+// comparison of the sort. The entries group on the texts after their ranks; the main port groups
+// on the product's, line's and company's keys, which bring their texts along.
 static const SqlStatement kReport[] = {
     {"Q_LinhaProducao",
      R"sql(select /*PRG #7867*/ *
@@ -491,9 +494,6 @@ FROM (
                              JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = l.id_linha_producao
                              JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
                              JOIN zenta_ven.produto p ON l.sequencial_produto = p.sequencial_produto
-                             JOIN zenta_pcp.item_tabela_pcp i ON l.id_item_tabela_pcp = i.id_item_tabela_pcp
-                             LEFT JOIN zenta_ven.ordem_venda o ON i.id_ordem_venda = o.id_ordem_venda
-                             LEFT JOIN zenta_pec.destino_abate d ON o.id_destino_abate = d.id_destino_abate
                        WHERE l.id_tabela_pcp = k.numero
                          AND lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
                          AND (((:filtrar_data_producao = 1) and
@@ -510,8 +510,13 @@ FROM (
                                            and g.id_grupo = p.id_grupo
                                            and f.referencia_rastreabilidade in (select numero from zenta.clausula_in where chave = 2)))) or
                                (:filtrar_tipo_peca = 0))
+                         and l.id_item_tabela_pcp is not null
                          and (((:filtrar_destino = 1) and
-                               (COALESCE(d.sigla, 'MI') in (select caracter from zenta.clausula_in where chave = 3))) or
+                               (l.id_item_tabela_pcp in (select i.id_item_tabela_pcp
+                                                           from zenta_pcp.item_tabela_pcp i
+                                                                LEFT JOIN zenta_ven.ordem_venda o ON i.id_ordem_venda = o.id_ordem_venda
+                                                                LEFT JOIN zenta_pec.destino_abate d ON o.id_destino_abate = d.id_destino_abate
+                                                          where COALESCE(d.sigla, 'MI') in (select caracter from zenta.clausula_in where chave = 3)))) or
                                (:filtrar_destino = 0))
                          AND l.especie_movimento <> 'DEV'
                          AND l.id_item_lote_devolucao is null
