@@ -17,10 +17,21 @@ namespace desossa::sqlcatalogue {
 // hundred combinations: each of the two code functions sits in its own LATERAL sub-select, which
 // the planner caches per distinct argument list (Memoize) instead of calling it for every row. The
 // entries port first finds the qualifying orders of key 1 (each tested once against its own lots),
-// then reads only those orders' weighings, then their descriptive rows; each weighing meets at most
+// then reads only those orders' weighings, then their descriptive rows. A lot's item is a foreign
+// key over (item, order), so the qualifying lots test that they have one instead of joining the
+// half million items; the items' destinations are read only when the run filters on them (the
+// filter's flag is a literal, so the planner drops the other branch). Each weighing meets at most
 // one received traced item (every step of that chain is a key), so no DISTINCT is needed. Both
 // ORDER BY lists end with the remaining grouping columns: rows equal in the Oracle keys come out in
 // one fixed order, whatever the plan.
+//
+// Both ports sort on numbers where the report orders by a few repeated texts: each such text is
+// replaced in the sort by its rank among the values of its small table (line types, products,
+// destinations, piece descriptions), numbered by the same ORDER BY in the database's collation, so
+// equal texts get equal ranks and the order is the same; the order number is compared as a bigint
+// (numeric(10), whole). Put first in the grouped rows, these fixed-width keys settle almost every
+// comparison of the sort. The entries group on the texts after their ranks; the main port groups
+// on the product's, line's and company's keys, which bring their texts along.
 static const SqlStatement kReport[] = {
     {"Q_LinhaProducao",
      R"sql(select /*PRG #7867*/ *
@@ -170,8 +181,12 @@ ORDER BY V.tipo_processo,
         upper(session_user) "NOME_USUARIO",
         round(v.quantidade, 2) "QUANTIDADE",
         v.op "OP"
-   FROM (SELECT lp.tipo_processo,
+   FROM (SELECT lo.ordem_tipo,
+                CAST(l.id_tabela_pcp AS bigint) ordem_op,
                 l.data_producao,
+                po.ordem_numerica,
+                po.ordem_produto,
+                lp.tipo_processo,
                 CAST(p.codigo_produto AS numeric) codigo_numerico,
                 l.id_tabela_pcp op,
                 p.codigo_produto,
@@ -202,6 +217,14 @@ ORDER BY V.tipo_processo,
                 JOIN zenta_pcp.tabela_pcp tp ON tp.id_tabela_pcp = l.id_tabela_pcp
                 JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = tp.id_linha_producao
                 JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
+                JOIN (SELECT id_linha_producao, dense_rank() OVER (ORDER BY tipo_processo) ordem_tipo
+                        FROM zenta_pcp.linha_producao) lo ON lo.id_linha_producao = lp.id_linha_producao
+                JOIN (SELECT pp.sequencial_produto,
+                             dense_rank() OVER (ORDER BY CAST(pp.codigo_produto AS numeric)) ordem_numerica,
+                             dense_rank() OVER (ORDER BY pp.codigo_produto, pp.descricao, tc.descricao) ordem_produto
+                        FROM zenta_ven.produto pp
+                             JOIN zenta_ven.tipo_conservacao tc ON tc.id_tipo_conservacao = pp.id_tipo_conservacao) po
+                  ON po.sequencial_produto = p.sequencial_produto
                 LEFT JOIN LATERAL (
                      SELECT pkg_parametros.formata_cod_rastreabilidade(lp.codigo_empresa, COALESCE(l.codigo_sif, lp.sif), l.data_impressa) codigo
                      OFFSET 0) cf ON true
@@ -228,22 +251,18 @@ ORDER BY V.tipo_processo,
                   (:filtrar_destino = 0))
             AND l.id_item_lote_devolucao is null
             and l.id_item_recepcao_produto is null
-          GROUP BY lp.tipo_processo, l.data_producao, CAST(p.codigo_produto AS numeric), l.id_tabela_pcp,
-                   p.codigo_produto, p.descricao, COALESCE(t.descricao, '-'), COALESCE(d.descricao, 'MI'),
-                   i.data_abate, i.rastreabilidade, i.codigo_empresa, l.codigo_sif, l.data_impressa,
-                   lp.sif, lp.local_producao, emp.sif, emp.cidade, emp.uf,
+          GROUP BY lo.ordem_tipo, l.data_producao, po.ordem_numerica, CAST(l.id_tabela_pcp AS bigint), po.ordem_produto,
+                   COALESCE(d.descricao, 'MI'), i.data_abate, i.rastreabilidade, i.codigo_empresa, l.codigo_sif, l.data_impressa,
+                   l.id_tabela_pcp, p.sequencial_produto, t.id_tipo_conservacao, lp.id_linha_producao, emp.codigo_empresa,
                    CASE WHEN COALESCE(i.rastreabilidade, 'X') = 'X' THEN cf.codigo ELSE cr.codigo END
-          ORDER BY lp.tipo_processo, l.data_producao, CAST(p.codigo_produto AS numeric), l.id_tabela_pcp,
-                   p.codigo_produto, p.descricao, COALESCE(t.descricao, '-'), COALESCE(d.descricao, 'MI'),
-                   i.data_abate, i.rastreabilidade, i.codigo_empresa, l.codigo_sif, l.data_impressa
+          ORDER BY lo.ordem_tipo, l.data_producao, po.ordem_numerica, CAST(l.id_tabela_pcp AS bigint), po.ordem_produto,
+                   COALESCE(d.descricao, 'MI'), i.data_abate, i.rastreabilidade, i.codigo_empresa, l.codigo_sif, l.data_impressa
         ) v
-ORDER BY v.tipo_processo,
+ORDER BY v.ordem_tipo,
          v.data_producao,
-         v.codigo_numerico,
-         v.op,
-         v.codigo_produto,
-         v.descricao_produto,
-         v.conservacao,
+         v.ordem_numerica,
+         v.ordem_op,
+         v.ordem_produto,
          v.destino,
          v.data_abate,
          v.rastreabilidade,
@@ -401,7 +420,22 @@ ORDER BY descricao,
          ordem,
          sif,
          procedencia)sql",
-     R"sql(SELECT  /*PRG#8896 */
+     R"sql(WITH destinos AS (
+     SELECT d.id_destino_abate, d.descricao, d.classificado_abate, d.classificacao_rastreabilidade,
+            dense_rank() OVER (ORDER BY d.descricao) ordem_descricao,
+            CASE WHEN d.classificacao_rastreabilidade IS NOT NULL
+                 THEN dense_rank() OVER (ORDER BY d.classificacao_rastreabilidade) END ordem_classificacao
+       FROM zenta_pec.destino_abate d),
+     familias AS (
+     SELECT f.id_familia, f.referencia_rastreabilidade,
+            CASE f.referencia_rastreabilidade WHEN 1 THEN 'TRASEIRO' WHEN 2 THEN 'PONTA DE AGULHA' WHEN 3 THEN 'DIANTEIRO' END peca
+       FROM zenta_pcp.familia f),
+     textos AS (
+     SELECT texto, dense_rank() OVER (ORDER BY texto) ordem_texto
+       FROM (SELECT concat(p.codigo_produto, ' - ', p.descricao) texto FROM zenta_ven.produto p
+             UNION
+             SELECT peca FROM familias) t)
+SELECT  /*PRG#8896 */
        descricao "DESCRICAO",
        ordem "ORDEM",
        tipo "TIPO",
@@ -411,21 +445,40 @@ ORDER BY descricao,
        classificado_abate "CLASSIFICADO_ABATE",
        classificacao_rastreabilidade "CLASSIFICACAO_RASTREABILIDADE",
        op "OP",
-       COUNT(1) "TOTAL",
-       SUM(peso) "PESO"
+       total "TOTAL",
+       peso "PESO"
+FROM (
+SELECT ordem_texto,
+       ordem_op,
+       ordem_classificacao,
+       ordem_tipo,
+       data_abate,
+       descricao,
+       ordem,
+       tipo,
+       sif,
+       procedencia,
+       classificado_abate,
+       classificacao_rastreabilidade,
+       op,
+       COUNT(1) total,
+       SUM(peso) peso
 FROM (
       SELECT 1 ordem,
              da.descricao tipo,
              COALESCE(rr.sif, le.codigo_sif, emp.sif) sif,
              case when ((q.id_quarteio is null) or (f.referencia_rastreabilidade is null)) then concat(p.codigo_produto, ' - ', p.descricao)
-               else CASE f.referencia_rastreabilidade WHEN 1 THEN 'TRASEIRO' WHEN 2 THEN 'PONTA DE AGULHA' WHEN 3 THEN 'DIANTEIRO' END
-                 end descricao,
+               else f.peca end descricao,
              COALESCE(r.data_abate, le.data_abate) data_abate,
              pr.descricao procedencia,
              COALESCE(pw.peso, 0) peso,
              COALESCE(rda.classificado_abate, da.classificado_abate) classificado_abate,
              COALESCE(rda.classificacao_rastreabilidade, da.classificacao_rastreabilidade) classificacao_rastreabilidade,
-             tp.id_tabela_pcp op
+             tp.id_tabela_pcp op,
+             case when ((q.id_quarteio is null) or (f.referencia_rastreabilidade is null)) then p.ordem_texto else f.ordem_texto end ordem_texto,
+             da.ordem_descricao ordem_tipo,
+             COALESCE(rda.ordem_classificacao, da.ordem_classificacao) ordem_classificacao,
+             CAST(tp.id_tabela_pcp AS bigint) ordem_op
         FROM (SELECT op.id_tabela_pcp,
                      op.id_procedencia,
                      pd.id_lote_entrada,
@@ -441,9 +494,6 @@ FROM (
                              JOIN zenta_pcp.linha_producao lp ON lp.id_linha_producao = l.id_linha_producao
                              JOIN zenta_fis.empresa emp ON emp.codigo_empresa = lp.codigo_empresa
                              JOIN zenta_ven.produto p ON l.sequencial_produto = p.sequencial_produto
-                             JOIN zenta_pcp.item_tabela_pcp i ON l.id_item_tabela_pcp = i.id_item_tabela_pcp
-                             LEFT JOIN zenta_ven.ordem_venda o ON i.id_ordem_venda = o.id_ordem_venda
-                             LEFT JOIN zenta_pec.destino_abate d ON o.id_destino_abate = d.id_destino_abate
                        WHERE l.id_tabela_pcp = k.numero
                          AND lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
                          AND (((:filtrar_data_producao = 1) and
@@ -460,8 +510,13 @@ FROM (
                                            and g.id_grupo = p.id_grupo
                                            and f.referencia_rastreabilidade in (select numero from zenta.clausula_in where chave = 2)))) or
                                (:filtrar_tipo_peca = 0))
+                         and l.id_item_tabela_pcp is not null
                          and (((:filtrar_destino = 1) and
-                               (COALESCE(d.sigla, 'MI') in (select caracter from zenta.clausula_in where chave = 3))) or
+                               (l.id_item_tabela_pcp in (select i.id_item_tabela_pcp
+                                                           from zenta_pcp.item_tabela_pcp i
+                                                                LEFT JOIN zenta_ven.ordem_venda o ON i.id_ordem_venda = o.id_ordem_venda
+                                                                LEFT JOIN zenta_pec.destino_abate d ON o.id_destino_abate = d.id_destino_abate
+                                                          where COALESCE(d.sigla, 'MI') in (select caracter from zenta.clausula_in where chave = 3)))) or
                                (:filtrar_destino = 0))
                          AND l.especie_movimento <> 'DEV'
                          AND l.id_item_lote_devolucao is null
@@ -475,38 +530,56 @@ FROM (
              JOIN zenta_fis.empresa emp ON lp.codigo_empresa = emp.codigo_empresa
              JOIN zenta_pcp.procedencia pr ON pw.id_procedencia = pr.id_procedencia
              JOIN zenta_pcp.lote_entrada le ON le.id_lote_entrada = pw.id_lote_entrada
-             JOIN zenta_ven.produto p ON pw.sequencial_produto = p.sequencial_produto
+             JOIN (SELECT p.sequencial_produto, p.codigo_produto, p.descricao, p.codigo_material, tx.ordem_texto
+                     FROM zenta_ven.produto p
+                          LEFT JOIN textos tx ON tx.texto = concat(p.codigo_produto, ' - ', p.descricao)) p
+               ON pw.sequencial_produto = p.sequencial_produto
              JOIN zenta_mat.material m ON p.codigo_material = m.codigo_material
              LEFT JOIN zenta_pec.registro_abate r ON pw.id_registro_abate = r.id_registro_abate
-             LEFT JOIN zenta_pec.destino_abate da ON r.procedencia_final = da.id_destino_abate
+             LEFT JOIN destinos da ON r.procedencia_final = da.id_destino_abate
              LEFT JOIN zenta_pcp.quarteio q ON pw.id_lote_entrada = q.id_lote_entrada
-             LEFT JOIN zenta_pcp.familia f ON tp.id_familia = f.id_familia
+             LEFT JOIN (SELECT fa.id_familia, fa.referencia_rastreabilidade, fa.peca, tx.ordem_texto
+                          FROM familias fa LEFT JOIN textos tx ON tx.texto = fa.peca) f
+               ON tp.id_familia = f.id_familia
              LEFT JOIN (zenta_ven.item_recepcao_produto ip
                         JOIN zenta_pcp.recepcao_item_rastreado rr ON rr.id_recepcao_item_rastreado = ip.id_recepcao_item_rastreado
                         JOIN zenta_ven.recepcao_produto rp ON rr.id_recepcao_produto = rp.id_recepcao_produto
-                        JOIN zenta_pec.destino_abate rda ON rda.id_destino_abate = rp.id_destino_abate)
+                        JOIN destinos rda ON rda.id_destino_abate = rp.id_destino_abate)
                     ON ip.id_item_recepcao_produto = le.id_item_recepcao_produto
                    AND q.id_lote_entrada IS NOT NULL
        WHERE lp.id_linha_producao = CASE WHEN :id_linha_producao = 0 THEN lp.id_linha_producao ELSE :id_linha_producao END
 ) entradas
-GROUP BY descricao,
-         ordem,
-         tipo,
-         sif,
+GROUP BY ordem_texto,
+         ordem_classificacao,
+         ordem_tipo,
+         ordem_op,
          data_abate,
+         ordem,
+         sif,
          procedencia,
          classificado_abate,
-         classificacao_rastreabilidade,
-         op
-ORDER BY descricao,
+         descricao,
          classificacao_rastreabilidade,
          tipo,
-         op,
+         op
+ORDER BY ordem_texto,
+         ordem_classificacao,
+         ordem_tipo,
+         ordem_op,
          data_abate desc,
          ordem,
          sif,
          procedencia,
-         classificado_abate)sql",
+         classificado_abate
+) g
+ORDER BY g.ordem_texto,
+         g.ordem_classificacao,
+         g.ordem_tipo,
+         g.ordem_op,
+         g.data_abate desc,
+         g.sif,
+         g.procedencia,
+         g.classificado_abate)sql",
      "DESCRICAO,ORDEM,TIPO,SIF,DATA_ABATE,PROCEDENCIA,CLASSIFICADO_ABATE,CLASSIFICACAO_"
      "RASTREABILIDADE,OP,TOTAL,PESO"},
     {"LotesOrdemProducao.Inicio",

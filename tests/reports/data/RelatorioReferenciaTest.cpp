@@ -119,6 +119,57 @@ protected:
         return f;
     }
 
+    struct Caso {
+        const char* nome;
+        FiltroRastreabilidade filtro;
+    };
+
+    // All lines over a month, one line's day, piece type, destinations and slaughter dates, typed
+    // orders without dates.
+    QList<Caso> casos() {
+        const int linha =
+            umValor(QStringLiteral("select l.id_linha_producao from zenta_pcp.lote_entrada l "
+                                   "join zenta_pcp.linha_producao lp using (id_linha_producao) "
+                                   "where lp.tipo_processo = 'D' and l.data_producao = DATE '%1' "
+                                   "group by 1 order by count(*) desc, 1 limit 1")
+                        .arg(kAncora.toString(Qt::ISODate)))
+                .toInt();
+        QStringList ordens;
+        QSqlQuery q(banco_->admin());
+        expectOk(q.exec(QStringLiteral("select distinct id_tabela_pcp from zenta_pcp.lote_entrada "
+                                       "where data_producao >= DATE '%1' order by 1 limit 6")
+                            .arg(kAncora.addDays(-40).toString(Qt::ISODate))),
+                 q);
+        while (q.next()) ordens << q.value(0).toString();
+        EXPECT_EQ(ordens.size(), 6);
+
+        QList<Caso> casos;
+        casos << Caso{"all lines, one month", mes()};
+        {
+            Caso c{"one line, one day", mes()};
+            c.filtro.idLinhaProducao = linha;
+            c.filtro.dataInicio = kAncora;
+            casos << c;
+        }
+        {
+            Caso c{"hindquarter, destinations MI and UE, slaughter dates", mes()};
+            c.filtro.pontaAgulha = c.filtro.dianteiro = false;
+            c.filtro.destinos = QStringLiteral("MI\nUE\n");
+            c.filtro.filtrarDataAbate = true;
+            c.filtro.dataAbateInicio = kAncora.addDays(-25);
+            c.filtro.dataAbateFim = kAncora.addDays(-5);
+            casos << c;
+        }
+        {
+            Caso c{"typed orders, no dates, no piece type", mes()};
+            c.filtro.filtrarDataProducao = false;
+            c.filtro.traseiro = c.filtro.pontaAgulha = c.filtro.dianteiro = false;
+            c.filtro.ordensProducao = ordens.join(u'\n');
+            casos << c;
+        }
+        return casos;
+    }
+
     static ScratchDatabase* banco_;
     ConnectedModule modulo;
     RelatorioDados dados;
@@ -126,53 +177,8 @@ protected:
 ScratchDatabase* RelatorioReferencia::banco_ = nullptr;
 
 TEST_F(RelatorioReferencia, SameRowsInTheSameOrderAsTheEarlierTexts) {
-    const int linha =
-        umValor(QStringLiteral("select l.id_linha_producao from zenta_pcp.lote_entrada l "
-                               "join zenta_pcp.linha_producao lp using (id_linha_producao) "
-                               "where lp.tipo_processo = 'D' and l.data_producao = DATE '%1' "
-                               "group by 1 order by count(*) desc, 1 limit 1")
-                    .arg(kAncora.toString(Qt::ISODate)))
-            .toInt();
-    QStringList ordens;
-    QSqlQuery q(banco_->admin());
-    expectOk(q.exec(QStringLiteral("select distinct id_tabela_pcp from zenta_pcp.lote_entrada "
-                                   "where data_producao >= DATE '%1' order by 1 limit 6")
-                        .arg(kAncora.addDays(-40).toString(Qt::ISODate))),
-             q);
-    while (q.next()) ordens << q.value(0).toString();
-    ASSERT_EQ(ordens.size(), 6);
-
-    struct Caso {
-        const char* nome;
-        FiltroRastreabilidade filtro;
-    };
-    QList<Caso> casos;
-    casos << Caso{"all lines, one month", mes()};
-    {
-        Caso c{"one line, one day", mes()};
-        c.filtro.idLinhaProducao = linha;
-        c.filtro.dataInicio = kAncora;
-        casos << c;
-    }
-    {
-        Caso c{"hindquarter, destinations MI and UE, slaughter dates", mes()};
-        c.filtro.pontaAgulha = c.filtro.dianteiro = false;
-        c.filtro.destinos = QStringLiteral("MI\nUE\n");
-        c.filtro.filtrarDataAbate = true;
-        c.filtro.dataAbateInicio = kAncora.addDays(-25);
-        c.filtro.dataAbateFim = kAncora.addDays(-5);
-        casos << c;
-    }
-    {
-        Caso c{"typed orders, no dates, no piece type", mes()};
-        c.filtro.filtrarDataProducao = false;
-        c.filtro.traseiro = c.filtro.pontaAgulha = c.filtro.dianteiro = false;
-        c.filtro.ordensProducao = ordens.join(u'\n');
-        casos << c;
-    }
-
     int empates = 0;
-    for (const Caso& c : casos) {
+    for (const Caso& c : casos()) {
         SCOPED_TRACE(c.nome);
         dados.executa(c.filtro);
         EXPECT_GT(dados.cds_Relatorio.rowCount(), 0);
@@ -192,6 +198,24 @@ TEST_F(RelatorioReferencia, SameRowsInTheSameOrderAsTheEarlierTexts) {
     // Ties are what the main comparison is about: the demo data must have them. (The entries'
     // Oracle order leaves out one grouping column only, and the demo data never ties on it.)
     EXPECT_GT(empates, 10);
+}
+
+// The texts that sorted on the text columns themselves ordered every row, ties included: the ranks
+// that replaced them in the sort must give exactly their rows in exactly their order.
+TEST_F(RelatorioReferencia, SameRowsInTheSameOrderAsWhenSortedOnTheTexts) {
+    for (const Caso& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        dados.executa(c.filtro);
+        MemDataSet relatorio, entradas;
+        abre(relatorio, kRelatorioOrdemTextos, c.filtro);
+        abre(entradas, kRelEntradasOrdemTextos, c.filtro);
+        ASSERT_GT(relatorio.rowCount(), 0);
+        ASSERT_GT(entradas.rowCount(), 0);
+        EXPECT_EQ(campos(dados.cds_Relatorio), campos(relatorio));
+        EXPECT_EQ(linhas(dados.cds_Relatorio), linhas(relatorio));
+        EXPECT_EQ(campos(dados.cds_RelEntradas), campos(entradas));
+        EXPECT_EQ(linhas(dados.cds_RelEntradas), linhas(entradas));
+    }
 }
 
 // The same data printed twice gives the same report: the order of every row is fixed by the
