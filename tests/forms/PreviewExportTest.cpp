@@ -97,7 +97,9 @@ TEST_F(PreviewExport, TheChosenTypeDecidesTheFormatAndTheExtension) {
     const QString typed = dir.filePath(QStringLiteral("saida"));
     whenExportDialogOpens([&](QFileDialog& dialog) {
         dialog.selectNameFilter(dialog.nameFilters()[1]);
-        dialog.selectFile(typed);
+        // Typed as a user does: selectFile() to another folder may be overwritten by the
+        // suggested name once the folder has loaded.
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
         static_cast<QDialog&>(dialog).accept();
     });
     const auto target = ui::askExportTarget(&form, true, QStringLiteral("relatorio"));
