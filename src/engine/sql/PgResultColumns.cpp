@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -258,16 +259,15 @@ QVariant PgResultColumns::decode(int column, const char* raw, int length) {
 void PgResultColumns::append(const PGresult* result) {
     const int rows = PQntuples(result);
     const int count = int(meta_.size());
+    // The row count is unknown until the end: grow in steps rather than doubling, so a large
+    // result does not hold up to twice its columns before they are squeezed. The columns take
+    // their steps in turn, one every `stride` rows: growing them all in the same row copied every
+    // column within one slice of the reader, a stall of 60-200 ms at 131,072 and 196,608 rows.
+    constexpr int kStep = 65536;
+    const int stride = std::max(1, kStep / std::max(1, count));
     for (int r = 0; r < rows; ++r) {
-        // The row count is unknown until the end: grow in steps rather than doubling, so a
-        // large result does not hold up to twice its columns before they are squeezed. Each
-        // column takes its step at its own row: growing them all at once copied every column
-        // within one slice of the reader, a stall of 60-200 ms at 131,072 and 196,608 rows.
-        constexpr int kStep = 65536;
-        for (int i = 0; i < count; ++i) {
-            const int row = rows_ + i * (kStep / count);
-            if (row > 0 && row % kStep == 0) columns_[i].reserve(rows_ + kStep);
-        }
+        if (count > 0 && rows_ > 0 && rows_ % stride == 0)
+            columns_[(rows_ / stride - 1) % count].reserve(rows_ + kStep);
         for (int i = 0; i < count; ++i) {
             Column& c = meta_[i];
             const bool null = PQgetisnull(result, r, i);
