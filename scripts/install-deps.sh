@@ -3,15 +3,20 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake pkg-config clang-format
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev
   libhpdf-dev fonts-liberation2
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev
   postgresql postgresql-contrib libpq-dev
-  xvfb xauth poppler-utils xdotool imagemagick
   libxlsxwriter-dev qt6-translations-l10n
+  # the fuzz preset (clang's libFuzzer)
   clang libclang-rt-14-dev
-  python3 python3-openpyxl
+  # tests reading back PDF pages and workbooks
+  poppler-utils python3 python3-openpyxl
+  # windows checked and photographed on a virtual display (docs' screenshots)
+  xvfb xauth xdotool imagemagick
+  # scripts/architecture-graph.sh
+  graphviz
 )
 
 missing=()

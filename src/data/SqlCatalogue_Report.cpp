@@ -8,30 +8,9 @@ namespace desossa::sqlcatalogue {
 // field names; Oracle's || and NVL skip nulls, hence concat() in the ports; Oracle's USER is the
 // login name in upper case.
 //
-// The two report ports are shaped for PostgreSQL's planner, with the same rows as the Oracle texts.
-// Key 1 is read as a set (the module writes each order once). The main port groups the lots in the
-// order of the report (the order fixes its line and company, so they group along), which lets one
-// sort serve both the grouping and the ORDER BY; key 1 comes first in its FROM list, since beyond
-// eight joined tables the planner keeps the written order, and a day's report must start from its
-// few hundred orders. The traceability code depends on a handful of values per row with a few
-// hundred combinations: each of the two code functions sits in its own LATERAL sub-select, which
-// the planner caches per distinct argument list (Memoize) instead of calling it for every row. The
-// entries port first finds the qualifying orders of key 1 (each tested once against its own lots),
-// then reads only those orders' weighings, then their descriptive rows. A lot's item is a foreign
-// key over (item, order), so the qualifying lots test that they have one instead of joining the
-// half million items; the items' destinations are read only when the run filters on them (the
-// filter's flag is a literal, so the planner drops the other branch). Each weighing meets at most
-// one received traced item (every step of that chain is a key), so no DISTINCT is needed. Both
-// ORDER BY lists end with the remaining grouping columns: rows equal in the Oracle keys come out in
-// one fixed order, whatever the plan.
-//
-// Both ports sort on numbers where the report orders by a few repeated texts: each such text is
-// replaced in the sort by its rank among the values of its small table (line types, products,
-// destinations, piece descriptions), numbered by the same ORDER BY in the database's collation, so
-// equal texts get equal ranks and the order is the same; the order number is compared as a bigint
-// (numeric(10), whole). Put first in the grouped rows, these fixed-width keys settle almost every
-// comparison of the sort. The entries group on the texts after their ranks; the main port groups
-// on the product's, line's and company's keys, which bring their texts along.
+// The two report ports are shaped for PostgreSQL's planner and return the same rows in the same
+// order as the Oracle texts; why each is written as it is: docs/database.md, "The report queries
+// on PostgreSQL".
 static const SqlStatement kReport[] = {
     {"Q_LinhaProducao",
      R"sql(select /*PRG #7867*/ *

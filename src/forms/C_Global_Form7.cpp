@@ -172,8 +172,8 @@ QFrame* TCF_Global_Form7::InsertToolBarDivider(const QString& name, int width) {
 
 void TCF_Global_Form7::FitToolBarHeight(int height) {
     if (height <= toolBarHeight_) return;
-    // The 5-pixel spacer, the tool bar and the 3-pixel rule, which no longer overlaps the
-    // buttons' bottom line as the designed 37 pixels made it.
+    // The 5-pixel spacer, the tool bar and the 3-pixel rule below the buttons, clear of their
+    // bottom line (the designed 37 pixels put the rule over it).
     Panel_ToolBar->setFixedHeight(5 + height + 3);
     ToolBar1->setFixedHeight(height);
     for (QWidget* item : {Template_Separator1, static_cast<QWidget*>(Panel_Separator_1)})

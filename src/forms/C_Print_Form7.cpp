@@ -86,7 +86,7 @@ QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString&
     button->setIconSize(QSize(12, 12));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    // The style's padding had to go; the button keeps a 1-pixel border.
+    // No style padding: the image, the caption and its underline fill the button; a 1-pixel border.
     button->setStyleSheet(QStringLiteral(
         "QToolButton { padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
         "QToolButton:hover { border-color: #a0a0a0; }"

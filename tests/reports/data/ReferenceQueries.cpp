@@ -2,8 +2,8 @@
 
 namespace desossa::test {
 
-// The PostgreSQL ports of the two report queries as they were before they were reshaped for the
-// planner, kept word for word: the reshaped ports must return their rows in their order.
+// The two report queries ported to PostgreSQL join for join as the Oracle texts are written,
+// without the shaping for the planner: the shaped ports must return their rows in their order.
 
 const char* const kRelatorioReferencia = R"sql(  SELECT    /*PRG#8896 */
         v.sif "SIF",
@@ -218,7 +218,7 @@ ORDER BY descricao,
          sif,
          procedencia)sql";
 
-// The ports as they were when they sorted on the texts themselves, kept word for word.
+// The shaped ports sorting on the report's texts themselves instead of on their ranks.
 
 const char* const kRelatorioOrdemTextos = R"sql(  SELECT    /*PRG#8896 */
         v.sif "SIF",

@@ -2,12 +2,12 @@
 
 namespace desossa::test {
 
-// Earlier PostgreSQL texts of the report queries, the reference for the current ones.
+// Reference PostgreSQL texts of the report queries, joined as the Oracle texts are.
 extern const char* const kRelatorioReferencia;
 extern const char* const kRelEntradasReferencia;
 
-// The texts that sorted on the report's own text columns, before the sort moved to their ranks:
-// they fix the order of every row, so the current texts must match them row for row.
+// Reference texts that sort on the report's own text columns instead of on their ranks: they fix
+// the order of every row, so the catalogue's texts must match them row for row.
 extern const char* const kRelatorioOrdemTextos;
 extern const char* const kRelEntradasOrdemTextos;
 

@@ -1,7 +1,7 @@
-// The report's PostgreSQL queries against their earlier texts (ReferenceQueries.cpp), on two
-// months of demo data: same rows in the same order. The earlier texts leave the order of rows
-// that tie on their ORDER BY to the plan, so within a run of tied rows the reference is compared
-// as a set; the current texts order those rows too, the same way whatever the plan.
+// The report's PostgreSQL queries against reference texts (ReferenceQueries.cpp), on two months
+// of demo data: same rows in the same order. The join-for-join references leave the order of
+// rows that tie on their ORDER BY to the plan, so within a run of tied rows they are compared as
+// a set; the catalogue's texts order those rows too, the same way whatever the plan.
 #include "ConnectedModule.h"
 #include "ReferenceQueries.h"
 #include "engine/data/MemDataSet.h"
@@ -187,7 +187,7 @@ TEST_F(RelatorioReferencia, SameRowsInTheSameOrderAsTheEarlierTexts) {
         MemDataSet relatorio, entradas;
         abre(relatorio, kRelatorioReferencia, c.filtro);
         abre(entradas, kRelEntradasReferencia, c.filtro);
-        // The earlier text printed the login as PostgreSQL keeps it; Oracle's USER is upper case.
+        // The reference prints the login as PostgreSQL keeps it; Oracle's USER is upper case.
         const int usuario = relatorio.fieldIndex(QStringLiteral("NOME_USUARIO"));
         for (int r = 0; r < relatorio.rowCount(); ++r)
             relatorio.setValue(r, usuario, relatorio.value(r, usuario).toString().toUpper());
@@ -200,8 +200,8 @@ TEST_F(RelatorioReferencia, SameRowsInTheSameOrderAsTheEarlierTexts) {
     EXPECT_GT(empates, 10);
 }
 
-// The texts that sorted on the text columns themselves ordered every row, ties included: the ranks
-// that replaced them in the sort must give exactly their rows in exactly their order.
+// The references sorting on the text columns themselves order every row, ties included: the ranks
+// the catalogue sorts on must give exactly their rows in exactly their order.
 TEST_F(RelatorioReferencia, SameRowsInTheSameOrderAsWhenSortedOnTheTexts) {
     for (const Caso& c : casos()) {
         SCOPED_TRACE(c.nome);
