@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format dpkg-dev lintian
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev
   libhpdf-dev fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
