@@ -14,9 +14,9 @@
  * export may be called after LibExit.
  *
  * Threads. Every export is called on the host's user-interface thread: the thread that runs
- * the host's QApplication when it has one (the module then uses it; it must be Qt 6), or always
- * the same thread when it has none (the module creates its own application object, on Qt's
- * "offscreen" platform when there is no display).
+ * the host's QApplication when it has one (the module then uses it: Qt 6 Widgets; a
+ * QCoreApplication alone is refused), or always the same thread when it has none (the module
+ * creates its own application object, on Qt's "offscreen" platform when there is no display).
  *
  * Failures. No export catches: a failure leaves it as a C++ exception derived from
  * std::runtime_error whose what() is the message in UTF-8; for a database failure it is the

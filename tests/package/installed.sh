@@ -6,7 +6,8 @@
 #   - the demo cluster started with the installed cluster script, the installed desossa-batch
 #     writing the report to a PDF from another folder, desossa-host finding the library;
 #   - the example host compiled against the installed header through pkg-config, loading the
-#     installed libdesossa.so.1: connect, set the company, release, unload.
+#     installed libdesossa.so.1: connect, set the company, release, unload; and built once
+#     more through find_package(desossa).
 # The dynamic loader's log shows which objects each program loaded.
 #   installed.sh --build DIR --source DIR --work DIR --cpack CPACK --cxx CXX --libdir LIBDIR
 #                --version VERSION --revision REVISION
@@ -124,6 +125,24 @@ run host env LD_LIBRARY_PATH="$lib" "$work/minimal_host" "$cluster/connection.tx
 grep -q "módulo liberado" "$work/host.out" || fail "the host did not release the module"
 loaded_from host
 grep -qxF "$lib/libdesossa.so.1" "$work/loaded.host" || fail "the host did not load $lib/libdesossa.so.1"
+
+step "find_package(desossa) from the installed CMake files"
+mkdir -p "$work/cmake-host"
+cat >"$work/cmake-host/CMakeLists.txt" <<END
+cmake_minimum_required(VERSION 3.25)
+project(cmake_host CXX)
+find_package(desossa 1 REQUIRED)
+if(NOT desossa_VERSION VERSION_EQUAL "$version")
+  message(FATAL_ERROR "desossa \${desossa_VERSION}")
+endif()
+add_executable(minimal_host "$root/usr/share/doc/libdesossa-dev/examples/minimal_host.cpp")
+target_link_libraries(minimal_host PRIVATE desossa::headers \${CMAKE_DL_LIBS})
+END
+cmake=$(command -v cmake)
+{ "${clean_env[@]}" "$cmake" -S "$work/cmake-host" -B "$work/cmake-host/build" \
+      -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_CXX_COMPILER="$cxx" \
+      && "${clean_env[@]}" "$cmake" --build "$work/cmake-host/build"; } >"$work/cmake-host.log" 2>&1 \
+    || { cat "$work/cmake-host.log"; fail "find_package(desossa)"; }
 
 "${clean_env[@]}" bash "$root/usr/share/desossa/db/cluster.sh" remove "$cluster"
 echo "installed packages: all good"
