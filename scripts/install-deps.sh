@@ -8,7 +8,7 @@ PACKAGES=(
   libhpdf-dev fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib libpq-dev
-  xvfb xauth poppler-utils xdotool imagemagick
+  xvfb xauth poppler-utils xdotool imagemagick openbox
   libxlsxwriter-dev qt6-translations-l10n
   clang libclang-rt-14-dev
   python3 python3-openpyxl
