@@ -16,7 +16,7 @@ PACKAGES=(
   # tests reading back PDF pages and workbooks
   poppler-utils python3 python3-openpyxl
   # windows checked and photographed on a virtual display (docs' screenshots)
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox
   # scripts/architecture-graph.sh
   graphviz
 )
