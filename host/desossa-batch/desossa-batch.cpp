@@ -20,6 +20,8 @@
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioPlanilhas.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -142,7 +144,13 @@ int executa(const BatchOptions& options) {
         pdf ? (quantos == 1 ? QStringLiteral("página gravada") : QStringLiteral("páginas gravadas"))
             : (quantos == 1 ? QStringLiteral("linha de produção gravada")
                             : QStringLiteral("linhas de produção gravadas"));
-    QTextStream(stdout)
+    // Written to standard output itself (-o /dev/stdout), the report must not get this line.
+    struct stat saida {};
+    struct stat padrao {};
+    const bool naSaidaPadrao = ::stat(QFile::encodeName(options.output).constData(), &saida) == 0 &&
+                               ::fstat(STDOUT_FILENO, &padrao) == 0 &&
+                               saida.st_dev == padrao.st_dev && saida.st_ino == padrao.st_ino;
+    QTextStream(naSaidaPadrao ? stderr : stdout)
         << QStringLiteral("%1 %2 em %3\n").arg(QLocale().toString(quantos), o_que, destino);
     connection.close();
     return 0;
