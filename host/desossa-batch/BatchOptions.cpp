@@ -17,19 +17,42 @@ std::optional<QDate> readDate(const QCommandLineParser& parser, const QString& o
     const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid()) {
         throw OptionError{
-            QStringLiteral("--%1: \"%2\" is not a date in the form dd/mm/yyyy").arg(option, text)};
+            QStringLiteral("--%1: \"%2\" não é uma data no formato dd/mm/aaaa").arg(option, text)};
     }
     return date;
 }
 
+QStringList splitList(const QString& value) {
+    static const QRegularExpression separator(QStringLiteral("[,;\\s]+"));
+    return value.split(separator, Qt::SkipEmptyParts);
+}
+
 // Values separated by commas, blanks or line breaks; repeated options add up.
 QStringList readList(const QCommandLineParser& parser, const QString& option) {
-    static const QRegularExpression separator(QStringLiteral("[,;\\s]+"));
     QStringList values;
-    for (const QString& value : parser.values(option)) {
-        values << value.split(separator, Qt::SkipEmptyParts);
-    }
+    for (const QString& value : parser.values(option)) values << splitList(value);
     return values;
+}
+
+// Orders are numbers, as the report window's conversion takes them; checked here, before any
+// connection. The token is shown with the value it came from when the value held more.
+QStringList readOrders(const QCommandLineParser& parser) {
+    QStringList orders;
+    for (const QString& value : parser.values(QStringLiteral("orders"))) {
+        for (const QString& order : splitList(value)) {
+            bool ok = false;
+            order.toInt(&ok, 10);
+            if (!ok) {
+                const QString whole = value.trimmed();
+                throw OptionError{
+                    QStringLiteral("--orders: a ordem de produção \"%1\"%2 não é um número")
+                        .arg(order, whole == order ? QString()
+                                                   : QStringLiteral(" (em \"%1\")").arg(whole))};
+            }
+            orders << order;
+        }
+    }
+    return orders;
 }
 
 // A missing end of a range takes the other end: "--from 05/03/2024" alone is one day.
@@ -37,7 +60,7 @@ void completeRange(std::optional<QDate>& start, std::optional<QDate>& end, const
     if (start && !end) end = start;
     if (end && !start) start = end;
     if (start && *end < *start) {
-        throw OptionError{QStringLiteral("the %1 range ends (%2) before it starts (%3)")
+        throw OptionError{QStringLiteral("o período de %1 termina (%2) antes de começar (%3)")
                               .arg(name, end->toString(QStringLiteral("dd/MM/yyyy")),
                                    start->toString(QStringLiteral("dd/MM/yyyy")))};
     }
@@ -56,8 +79,8 @@ void readPieces(const QStringList& pieces, BatchOptions& o) {
             o.dianteiro = true;
         } else {
             throw OptionError{
-                QStringLiteral("--pieces: unknown piece type \"%1\" (use traseiro, ponta, "
-                               "dianteiro, 1, 2, 3 or none)")
+                QStringLiteral("--pieces: tipo de peça desconhecido \"%1\" (use traseiro, ponta, "
+                               "dianteiro, 1, 2, 3 ou none)")
                     .arg(piece)};
         }
     }
@@ -85,57 +108,60 @@ FiltroRastreabilidade BatchOptions::filter(const QDate& today) const {
 ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Runs the deboning traceability summary (Rastreabilidade Sintese da Desossa) against the "
-        "database and writes it as a PDF file, or its rows as an XLSX workbook or a CSV file."));
+        "Gera a Rastreabilidade Sintese da Desossa a partir do banco de dados e grava suas "
+        "páginas num arquivo PDF, ou suas linhas numa planilha XLSX ou num arquivo CSV."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("connection"),
-         QStringLiteral("File holding the connection parameter text (SERVER NAME, USER NAME, "
-                        "PASSWORD, DEFAULT COMPANY). Default: $DESOSSA_CONNECTION_FILE."),
-         QStringLiteral("file")},
-        {QStringLiteral("company"), QStringLiteral("Company code; default: DEFAULT COMPANY."),
-         QStringLiteral("code")},
-        {QStringLiteral("line"), QStringLiteral("Production line id; default: all lines."),
-         QStringLiteral("id")},
+         QStringLiteral("Arquivo com o texto dos parâmetros de conexão (SERVER NAME, USER NAME, "
+                        "PASSWORD, DEFAULT COMPANY). Padrão: $DESOSSA_CONNECTION_FILE."),
+         QStringLiteral("arquivo")},
+        {QStringLiteral("company"), QStringLiteral("Código da empresa; padrão: DEFAULT COMPANY."),
+         QStringLiteral("código")},
+        {QStringLiteral("line"),
+         QStringLiteral("Código da linha de produção; padrão: todas as linhas."),
+         QStringLiteral("código")},
         {QStringLiteral("from"),
-         QStringLiteral("First production date, dd/mm/yyyy; default: the server's date."),
-         QStringLiteral("date")},
-        {QStringLiteral("to"), QStringLiteral("Last production date, dd/mm/yyyy."),
-         QStringLiteral("date")},
+         QStringLiteral("Primeira data de produção, dd/mm/aaaa; padrão: a data do servidor."),
+         QStringLiteral("data")},
+        {QStringLiteral("to"), QStringLiteral("Última data de produção, dd/mm/aaaa."),
+         QStringLiteral("data")},
         {QStringLiteral("all-production-dates"),
-         QStringLiteral("Do not restrict the production date.")},
+         QStringLiteral("Não restringe a data de produção.")},
         {QStringLiteral("slaughter-from"),
-         QStringLiteral("First slaughter date, dd/mm/yyyy; turns the slaughter range on."),
-         QStringLiteral("date")},
-        {QStringLiteral("slaughter-to"), QStringLiteral("Last slaughter date, dd/mm/yyyy."),
-         QStringLiteral("date")},
+         QStringLiteral("Primeira data de abate, dd/mm/aaaa; liga o filtro de abate."),
+         QStringLiteral("data")},
+        {QStringLiteral("slaughter-to"), QStringLiteral("Última data de abate, dd/mm/aaaa."),
+         QStringLiteral("data")},
         {QStringLiteral("orders"),
-         QStringLiteral("Production orders, separated by commas; \"0\" or none: the orders of "
-                        "the matching lots."),
-         QStringLiteral("list")},
+         QStringLiteral("Números das ordens de produção, separados por vírgulas; \"0\" ou "
+                        "nenhuma: as ordens dos lotes do filtro."),
+         QStringLiteral("lista")},
         {QStringLiteral("destinations"),
-         QStringLiteral("Destination codes, separated by commas (MI: without destination)."),
-         QStringLiteral("list")},
+         QStringLiteral("Códigos de destino, separados por vírgulas (MI: sem destino)."),
+         QStringLiteral("lista")},
         {QStringLiteral("pieces"),
-         QStringLiteral("Piece types: traseiro, ponta, dianteiro (or 1, 2, 3), separated by "
-                        "commas; none: no restriction. Default: all three."),
-         QStringLiteral("list")},
+         QStringLiteral("Tipos de peça: traseiro, ponta, dianteiro (ou 1, 2, 3), separados por "
+                        "vírgulas; none: sem restrição. Padrão: os três."),
+         QStringLiteral("lista")},
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("File to write; its extension (.pdf, .xlsx, .csv) chooses the format "
-                        "unless --format is given (another extension: PDF). Default: "
-                        "./desossa-report.pdf, or .xlsx/.csv with --format."),
-         QStringLiteral("file")},
+         QStringLiteral("Arquivo a gravar; sua extensão (.pdf, .xlsx, .csv) escolhe o formato "
+                        "quando --format não é dado (outra extensão: PDF). Um link simbólico é "
+                        "seguido; um dispositivo ou FIFO (/dev/null, um pipe) recebe os bytes "
+                        "diretamente. Padrão: ./desossa-report.pdf, ou .xlsx/.csv com --format."),
+         QStringLiteral("arquivo")},
         {QStringLiteral("format"),
-         QStringLiteral("pdf: the pages; xlsx: the rows as a workbook (sheets \"Produção\" and "
-                        "\"Entradas\"); csv: the production rows, ';'-separated with a decimal "
-                        "comma, UTF-8 with BOM."),
+         QStringLiteral("pdf: as páginas; xlsx: as linhas numa planilha (abas \"Produção\" e "
+                        "\"Entradas\"); csv: as linhas de produção, separadas por ';', com "
+                        "vírgula decimal, em UTF-8 com BOM."),
          QStringLiteral("pdf|xlsx|csv")},
         {QStringLiteral("preview"),
-         QStringLiteral("Show the report in the preview window (needs a display) instead of "
-                        "writing the PDF.")},
+         QStringLiteral("Mostra o relatório na janela de visualização (precisa de uma tela) em "
+                        "vez de gravar o arquivo.")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
-         QStringLiteral("No progress on standard error (shown only when it is a terminal).")},
+         QStringLiteral("Sem o andamento na saída de erros (mostrado só quando ela é um "
+                        "terminal).")},
     });
 
     ParsedBatchOptions parsed;
@@ -153,7 +179,7 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        parsed.error = QStringLiteral("unexpected argument \"%1\"")
+        parsed.error = QStringLiteral("argumento inesperado \"%1\"")
                            .arg(parser.positionalArguments().constFirst());
         return parsed;
     }
@@ -165,13 +191,13 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
                                : qEnvironmentVariable("DESOSSA_CONNECTION_FILE");
         if (o.connectionFile.isEmpty()) {
             throw OptionError{QStringLiteral(
-                "no connection: give --connection FILE or set DESOSSA_CONNECTION_FILE")};
+                "falta a conexão: use --connection ARQUIVO ou defina DESOSSA_CONNECTION_FILE")};
         }
         if (parser.isSet(QStringLiteral("company"))) {
             bool ok = false;
             o.company = parser.value(QStringLiteral("company")).trimmed().toDouble(&ok);
             if (!ok) {
-                throw OptionError{QStringLiteral("--company: \"%1\" is not a number")
+                throw OptionError{QStringLiteral("--company: \"%1\" não é um número")
                                       .arg(parser.value(QStringLiteral("company")))};
             }
         }
@@ -179,8 +205,9 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
             bool ok = false;
             const int line = parser.value(QStringLiteral("line")).trimmed().toInt(&ok);
             if (!ok || line < 0) {
-                throw OptionError{QStringLiteral("--line: \"%1\" is not a production line id")
-                                      .arg(parser.value(QStringLiteral("line")))};
+                throw OptionError{
+                    QStringLiteral("--line: \"%1\" não é um código de linha de produção")
+                        .arg(parser.value(QStringLiteral("line")))};
             }
             o.line = line;
         }
@@ -189,13 +216,13 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
         o.allProductionDates = parser.isSet(QStringLiteral("all-production-dates"));
         if (o.allProductionDates && (o.from || o.to)) {
             throw OptionError{
-                QStringLiteral("--all-production-dates cannot be combined with --from or --to")};
+                QStringLiteral("--all-production-dates não combina com --from nem com --to")};
         }
-        completeRange(o.from, o.to, QStringLiteral("production"));
+        completeRange(o.from, o.to, QStringLiteral("produção"));
         o.slaughterFrom = readDate(parser, QStringLiteral("slaughter-from"));
         o.slaughterTo = readDate(parser, QStringLiteral("slaughter-to"));
-        completeRange(o.slaughterFrom, o.slaughterTo, QStringLiteral("slaughter"));
-        o.orders = readList(parser, QStringLiteral("orders"));
+        completeRange(o.slaughterFrom, o.slaughterTo, QStringLiteral("abate"));
+        o.orders = readOrders(parser);
         o.destinations = readList(parser, QStringLiteral("destinations"));
         if (parser.isSet(QStringLiteral("pieces"))) {
             readPieces(readList(parser, QStringLiteral("pieces")), o);
@@ -203,14 +230,14 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
         if (parser.isSet(QStringLiteral("output"))) {
             o.output = parser.value(QStringLiteral("output"));
             if (o.output.trimmed().isEmpty())
-                throw OptionError{QStringLiteral("--output: empty file name")};
+                throw OptionError{QStringLiteral("--output: nome de arquivo vazio")};
         }
         if (parser.isSet(QStringLiteral("format"))) {
             const QString name = parser.value(QStringLiteral("format")).trimmed();
             const auto format = table::exportFormatNamed(name);
             if (!format) {
                 throw OptionError{
-                    QStringLiteral("--format: \"%1\" is not pdf, xlsx or csv").arg(name)};
+                    QStringLiteral("--format: \"%1\" não é pdf, xlsx nem csv").arg(name)};
             }
             o.format = *format;
             if (!parser.isSet(QStringLiteral("output")))
@@ -222,8 +249,8 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
         o.quiet = parser.isSet(QStringLiteral("quiet"));
         if (o.preview && parser.isSet(QStringLiteral("output"))) {
             throw OptionError{
-                QStringLiteral("--preview shows the report instead of writing it: it "
-                               "cannot be combined with --output")};
+                QStringLiteral("--preview mostra o relatório em vez de gravá-lo: não "
+                               "combina com --output")};
         }
         parsed.options = o;
     } catch (const OptionError& e) {

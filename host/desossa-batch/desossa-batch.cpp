@@ -11,20 +11,26 @@
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
+#include "engine/io/OutputFile.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/sql/ConnectionText.h"
 #include "engine/table/ReportExport.h"
 #include "forms/U_Preview7.h"
+#include "module/QtTranslations.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioPlanilhas.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -34,10 +40,14 @@ using namespace desossa;
 namespace {
 
 QString leTextoConexao(const QString& path) {
+    const QFileInfo info(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ModuleError(
-            QStringLiteral("cannot read the connection file %1: %2").arg(path, file.errorString()));
+    if (!info.exists() || info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString motivo = !info.exists() ? QStringLiteral("o arquivo não existe")
+                               : info.isDir() ? QStringLiteral("é uma pasta, não um arquivo")
+                                              : OutputFile::systemReason(errno);
+        throw ModuleError(QStringLiteral("não foi possível ler o arquivo de conexão \"%1\": %2.")
+                              .arg(path, motivo));
     }
     // The host hands the text over in the workstation's ANSI code page.
     return QString::fromLatin1(file.readAll());
@@ -55,7 +65,7 @@ QString textoDaLinha(RelatorioDados& dados, int id) {
         }
     }
     throw ModuleError(
-        QStringLiteral("production line %1 is not an active line of the permitted companies")
+        QStringLiteral("a linha de produção %1 não é uma linha ativa das empresas permitidas")
             .arg(id));
 }
 
@@ -82,6 +92,12 @@ int executa(const BatchOptions& options) {
     struct Libera {
         ~Libera() { Global_Library = nullptr; }
     } libera;
+
+    // A folder or a socket at the output path is told before the run, not after it.
+    if (!options.preview) {
+        const QString problema = OutputFile::pathProblem(options.output);
+        if (!problema.isEmpty()) OutputFile::throwWriteError(options.output, problema);
+    }
 
     DbConnection& connection = Global_Library->DBXConnection;
     applyConnectionText(connection, leTextoConexao(options.connectionFile));
@@ -124,19 +140,19 @@ int executa(const BatchOptions& options) {
     table::exportReport(options.format, generator, planilhas, options.output);
     terminal.reset();
     const QString destino = QFileInfo(options.output).absoluteFilePath();
-    if (pdf) {
-        const int pages = generator.pageCount();
-        QTextStream(stdout) << QStringLiteral("Wrote %1 page%2 to %3\n")
-                                   .arg(pages)
-                                   .arg(pages == 1 ? QString() : QStringLiteral("s"))
-                                   .arg(destino);
-    } else {
-        const int rows = dados.cds_Relatorio.rowCount();
-        QTextStream(stdout) << QStringLiteral("Wrote %1 production row%2 to %3\n")
-                                   .arg(rows)
-                                   .arg(rows == 1 ? QString() : QStringLiteral("s"))
-                                   .arg(destino);
-    }
+    const int quantos = pdf ? generator.pageCount() : dados.cds_Relatorio.rowCount();
+    const QString o_que =
+        pdf ? (quantos == 1 ? QStringLiteral("página gravada") : QStringLiteral("páginas gravadas"))
+            : (quantos == 1 ? QStringLiteral("linha de produção gravada")
+                            : QStringLiteral("linhas de produção gravadas"));
+    // Written to standard output itself (-o /dev/stdout), the report must not get this line.
+    struct stat saida {};
+    struct stat padrao {};
+    const bool naSaidaPadrao = ::stat(QFile::encodeName(options.output).constData(), &saida) == 0 &&
+                               ::fstat(STDOUT_FILENO, &padrao) == 0 &&
+                               saida.st_dev == padrao.st_dev && saida.st_ino == padrao.st_ino;
+    QTextStream(naSaidaPadrao ? stderr : stdout)
+        << QStringLiteral("%1 %2 em %3\n").arg(QLocale().toString(quantos), o_que, destino);
     connection.close();
     return 0;
 }
@@ -144,6 +160,15 @@ int executa(const BatchOptions& options) {
 }  // namespace
 
 namespace {
+
+// Qt's own diagnostics (such as the one about XDG_RUNTIME_DIR when run as root) are for
+// developers and in English: they reach standard error only when DESOSSA_QT_MESSAGES is set.
+// Critical and fatal ones always do.
+void mensagensDoQt(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    static const bool todas = !qEnvironmentVariableIsEmpty("DESOSSA_QT_MESSAGES");
+    if (!todas && tipo != QtCriticalMsg && tipo != QtFatalMsg) return;
+    QTextStream(stderr) << qFormatLogMessage(tipo, contexto, texto) << '\n';
+}
 
 // Whether the command line asks for the window; read before the application object exists,
 // since that choice decides the platform.
@@ -159,11 +184,13 @@ bool pedePreview(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(mensagensDoQt);
     const bool preview = pedePreview(argc, argv);
     if (preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        QTextStream(stderr) << "desossa-batch: --preview needs a display (DISPLAY or "
-                               "WAYLAND_DISPLAY); without one, write the PDF instead.\n";
+        QTextStream(stderr) << QStringLiteral(
+            "desossa-batch: --preview precisa de uma tela (DISPLAY ou WAYLAND_DISPLAY); sem "
+            "ela, grave o arquivo.\n");
         return 2;
     }
     // Fonts are measured through Qt's font machinery; without --preview no window is shown.
@@ -171,6 +198,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("desossa-batch"));
+    // The option parser's own texts (usage, unknown option) in Portuguese.
+    installQtTranslations();
 
     const ParsedBatchOptions parsed = parseBatchOptions(QGuiApplication::arguments());
     if (parsed.help) {
@@ -184,7 +213,7 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) {
         QTextStream(stderr) << "desossa-batch: " << parsed.error
-                            << "\nTry 'desossa-batch --help'.\n";
+                            << QStringLiteral("\nUse 'desossa-batch --help' para ver as opções.\n");
         return 2;
     }
     installInterruptHandler();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -24,6 +25,19 @@ QString rolePassword() {
     const QString fromEnv = qEnvironmentVariable("DESOSSA_ROLE_PASSWORD");
     if (!fromEnv.isEmpty()) return fromEnv;
     const QString path = settingsFilePath();
+    // A file named on purpose must be there: QSettings would read a missing or unreadable one
+    // as empty, and the message would send the user to the wrong fix.
+    if (!qEnvironmentVariableIsEmpty("DESOSSA_CONFIG")) {
+        const QFileInfo named(path);
+        if (!named.exists())
+            throw ModuleError(
+                QStringLiteral("O arquivo de configuração %1 (DESOSSA_CONFIG) não existe")
+                    .arg(path));
+        if (!named.isFile() || !named.isReadable())
+            throw ModuleError(QStringLiteral("O arquivo de configuração %1 (DESOSSA_CONFIG) não "
+                                             "pode ser lido")
+                                  .arg(path));
+    }
     const QString value = QSettings(path, QSettings::IniFormat)
                               .value(QStringLiteral("database/role_password"))
                               .toString();

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace desossa;
 using desossa::test::EnvOverride;
@@ -105,17 +106,31 @@ TEST_F(GlobalLibraryTest, WrongRolePasswordReachesTheCallerAndLeavesTheConnectio
 
 TEST_F(GlobalLibraryTest, MissingRolePasswordIsAClearError) {
     EnvOverride password("DESOSSA_ROLE_PASSWORD", std::nullopt);
-    EnvOverride config("DESOSSA_CONFIG", QByteArray("/nonexistent/desossa.conf"));
-    try {
-        connect(QStringLiteral("12"));
-        FAIL() << "connected";
-    } catch (const ModuleError& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral(
-                      "Senha do papel ZENTA_USER não configurada: defina DESOSSA_ROLE_PASSWORD ou "
-                      "role_password em /nonexistent/desossa.conf"));
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("vazio.conf"));
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // A settings file without the password, and one named that is not there.
+    const std::pair<QString, QString> cases[] = {
+        {empty, QStringLiteral("Senha do papel ZENTA_USER não configurada: defina "
+                               "DESOSSA_ROLE_PASSWORD ou role_password em %1")
+                    .arg(empty)},
+        {QStringLiteral("/nonexistent/desossa.conf"),
+         QStringLiteral(
+             "O arquivo de configuração /nonexistent/desossa.conf (DESOSSA_CONFIG) não existe")}};
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(path));
+        try {
+            connect(QStringLiteral("12"));
+            ADD_FAILURE() << "connected";
+        } catch (const ModuleError& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_TRUE(library.DBXConnection.isOpen());
+        library.DBXConnection.close();
     }
-    EXPECT_TRUE(library.DBXConnection.isOpen());
 }
 
 TEST(GlobalLibrary, CompanyFromText) {

@@ -65,6 +65,29 @@ TEST(ModuleSettings, MissingPasswordNamesWhereToSetIt) {
     }
 }
 
+TEST(ModuleSettings, ANamedFileThatIsNotThereIsSaidSo) {
+    QTemporaryDir dir;
+    EnvOverride env("DESOSSA_ROLE_PASSWORD", std::nullopt);
+    struct Case {
+        QString path;
+        QString says;
+    };
+    const Case cases[] = {{dir.filePath(QStringLiteral("falta.conf")), "não existe"},
+                          {dir.path(), "não pode ser lido"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(c.path));
+        try {
+            ModuleSettings::rolePassword();
+            ADD_FAILURE() << "no error";
+        } catch (const ModuleError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("O arquivo de configuração %1 (DESOSSA_CONFIG) %2")
+                          .arg(c.path, c.says));
+        }
+    }
+}
+
 TEST(ModuleSettings, PasswordFileOthersCanReachIsRefused) {
     QTemporaryDir dir;
     const QString path =

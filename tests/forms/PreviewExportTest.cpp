@@ -9,6 +9,7 @@
 #include "engine/ui/ViewerReport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -117,6 +118,21 @@ TEST_F(PreviewExport, TheChosenTypeDecidesTheFormatAndTheExtension) {
     ASSERT_TRUE(named);
     EXPECT_EQ(named->format, table::ExportFormat::Csv);
     EXPECT_EQ(named->path, typed + QStringLiteral(".csv"));
+
+    // A name that is already there without an offered extension (here a FIFO another program
+    // reads) is written as chosen, in the type chosen.
+    const QString fifo = dir.filePath(QStringLiteral("canal"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    whenExportDialogOpens([&](QFileDialog& dialog) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectNameFilter(dialog.nameFilters()[2]);
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(fifo);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    const auto existing = ui::askExportTarget(&form, true, QStringLiteral("relatorio"));
+    ASSERT_TRUE(existing);
+    EXPECT_EQ(existing->format, table::ExportFormat::Csv);
+    EXPECT_EQ(existing->path, fifo);
 
     // Without tables only the pages are offered.
     whenExportDialogOpens([](QFileDialog& dialog) { dialog.reject(); });

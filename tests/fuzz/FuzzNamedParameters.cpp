@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(p.names.contains(name));
     }
     // Every placeholder found is ":" and its name in the text: put back, the text returns
-    // (names are kept in lower case).
+    // (names are kept in lower case, by the full mapping: "İ" becomes two characters, which
+    // a case-insensitive comparison, character by character, would not match).
     QStringList back;
     for (const QString& name : p.occurrences) back << u':' + name;
-    FUZZ_CHECK(p.join(back).compare(sql, Qt::CaseInsensitive) == 0);
+    FUZZ_CHECK(p.join(back).toLower() == sql.toLower());
     return 0;
 }

@@ -96,6 +96,6 @@ admin "$DB" "CREATE OR REPLACE FUNCTION pkg_zenta.get_empresa() RETURNS numeric 
 cat "$WORK/report.pdf.log"
 [ "$status" -eq 0 ] || fail "logo: the report was not written"
 grep -q "aviso: relatório sem o logotipo" "$WORK/report.pdf.log" || fail "logo: no warning"
-grep -q "^Wrote" "$WORK/report.pdf.log" || fail "logo: no report"
+grep -q "páginas\? gravadas\? em" "$WORK/report.pdf.log" || fail "logo: no report"
 
 echo "all faults: clear error, previous PDF untouched, next run works; a lost logo is a warning"

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <memory>
-
-class QTemporaryFile;
 
 namespace desossa {
 
-// A file written under a temporary name in its target's folder and put in the target's place
-// only by commit, in one rename: an export that fails or is cancelled leaves no half file, and
-// an older file at the path stays as it was. A problem with the path is a ModuleError with a
-// Portuguese message saying what is wrong.
+class MemoryFile;
+
+// A file a user named, and the one way bytes get there. What the path holds decides how:
+// - a regular file, or nothing yet: the bytes go to a hidden temporary file beside it, put in
+//   its place by commit in one rename, so an export that fails or is cancelled leaves no half
+//   file and an older file at the path stays as it was. A symbolic link is followed: the file
+//   it names is replaced and the link stays a link.
+// - a character device or a FIFO (/dev/null, a pipe another program reads): the bytes are
+//   written straight into it; nothing is created or renamed. Opening a FIFO waits for its
+//   reader, as any Unix tool does.
+// - anything else (a folder, a socket, a block device) is refused.
+// Every failure is a ModuleError with a Portuguese message naming the path asked for and the
+// reason in the user's terms ("não há espaço livre no disco"), never a temporary name.
 class OutputFile {
 public:
     explicit OutputFile(const QString& path);
@@ -20,9 +27,14 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     const QString& path() const { return path_; }
-    // Where the writer writes (it may reopen and truncate it by name).
-    QString temporaryPath() const;
-    // Replaces the target with the written file.
+    // Written straight through (a device or a FIFO).
+    bool isStream() const { return stream_; }
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // Everything a library wrote into `scratch`.
+    void write(const MemoryFile& scratch);
+    // Puts the written file in the target's place (a stream: closes it).
     void commit();
 
     // Why `path` cannot take a new file, as a message for the user; empty when nothing is seen
@@ -30,10 +42,37 @@ public:
     static QString pathProblem(const QString& path);
     // "Não foi possível gravar o arquivo ...", with the path problem when there is one.
     [[noreturn]] static void throwWriteError(const QString& path, const QString& reason);
+    // The same with the system's error number in the user's terms.
+    [[noreturn]] static void throwSystemError(const QString& path, int error);
+    // An errno value as a Portuguese phrase ("não há espaço livre no disco").
+    static QString systemReason(int error);
 
 private:
     QString path_;
-    std::unique_ptr<QTemporaryFile> temporary_;
+    QByteArray target_;     // the file replaced (symbolic links followed) or the stream's path
+    QByteArray temporary_;  // empty for a stream
+    int fd_ = -1;
+    bool stream_ = false;
+};
+
+// A file in memory for libraries that write by name and seek back (a workbook's zip, Qt's PDF
+// printer, libharu): nothing they write can fill a disk or meet a device, so their own error
+// paths (messages on standard error, failures they ignore) are not taken; the bytes then reach
+// the OutputFile, whose writes report what went wrong.
+class MemoryFile {
+public:
+    MemoryFile();
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // A name any open() takes ("/proc/self/fd/N"), opened anew and truncated by the writer.
+    const QString& path() const { return path_; }
+    int descriptor() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    QString path_;
 };
 
 }  // namespace desossa

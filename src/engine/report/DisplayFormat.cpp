@@ -250,51 +250,50 @@ void DisplayFormat::appendSection(QString& out, const Section& s, double magnitu
         out += s.suffix;
         return;
     }
-    const double scale = kPow10[s.maxDecimals];
-    const double scaled = std::round(magnitude * scale);
-    if (scaled >= 9.0e18) {
-        // Beyond 64-bit digits: let the locale spell it.
-        QLocale plain = locale_;
-        if (!s.grouping) plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        out += plain.toString(magnitude, 'f', s.maxDecimals);
-        out += s.suffix;
-        return;
+    // The rounded value in units of the last decimal, as decimal digits, most significant first.
+    const double scaled = std::round(magnitude * kPow10[s.maxDecimals]);
+    char16_t small[20];
+    QString big;
+    const char16_t* units = small;
+    int count = 0;
+    if (scaled < 1.8e19) {
+        uint64_t rest = uint64_t(scaled);
+        char16_t reversed[20];
+        do {
+            reversed[count++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        for (int i = 0; i < count; ++i) small[i] = reversed[count - 1 - i];
+    } else {
+        // Beyond 64-bit digits: the double's own decimal expansion, without the point.
+        big = QString::number(magnitude, 'f', s.maxDecimals);
+        big.remove(u'.');
+        units = reinterpret_cast<const char16_t*>(big.utf16());
+        count = int(big.size());
     }
-    uint64_t units = uint64_t(scaled);
-    char16_t digits[40];
-    int n = 0;
-    // Fraction digits, least significant first; optional trailing zeros are dropped.
+    // The last maxDecimals digits are the fraction (zeros where the number has fewer).
+    const int integerDigits = qMax(0, count - s.maxDecimals);
+    const auto fractionDigit = [&](int i) {
+        const int at = count - s.maxDecimals + i;
+        return at >= 0 ? units[at] : u'0';
+    };
+    // Optional trailing zeros are dropped.
     int fractionDigits = s.maxDecimals;
-    uint64_t fraction = 0;
-    uint64_t pow10 = 1;
-    for (int i = 0; i < s.maxDecimals; ++i) pow10 *= 10;
-    fraction = units % pow10;
-    uint64_t integer = units / pow10;
-    while (fractionDigits > s.minDecimals && fraction % 10 == 0) {
-        fraction /= 10;
+    while (fractionDigits > s.minDecimals && fractionDigit(fractionDigits - 1) == u'0')
         --fractionDigits;
-    }
-    char16_t frac[24];
-    for (int i = fractionDigits - 1; i >= 0; --i) {
-        frac[i] = char16_t(u'0' + fraction % 10);
-        fraction /= 10;
-    }
-    int written = 0;
-    do {
-        if (s.grouping && written > 0 && written % 3 == 0) digits[n++] = group_.unicode();
-        digits[n++] = char16_t(u'0' + integer % 10);
-        integer /= 10;
-        ++written;
-    } while (integer > 0 || written < s.minInteger);
-    // "#" alone prints nothing for a zero integer part; ".5" keeps its point.
-    const bool dropZero =
-        s.minInteger == 0 && written == 1 && digits[0] == u'0' && fractionDigits > 0;
-    if (!dropZero) {
-        for (int i = n - 1; i >= 0; --i) out += QChar(digits[i]);
+    // A zero integer part shows as "0" unless "#" alone asks for nothing and a fraction
+    // follows (".5"); required digits pad with zeros however many the pattern asks for.
+    const bool zeroInteger = integerDigits == 0 || (integerDigits == 1 && units[0] == u'0');
+    const int significant = zeroInteger ? 0 : integerDigits;
+    int shown = qMax(significant, s.minInteger);
+    if (shown == 0 && fractionDigits == 0) shown = 1;
+    for (int k = shown - 1; k >= 0; --k) {
+        out += QChar(k < significant ? units[integerDigits - 1 - k] : u'0');
+        if (s.grouping && k > 0 && k % 3 == 0) out += group_;
     }
     if (fractionDigits > 0) {
         out += decimal_;
-        out += QStringView(frac, fractionDigits);
+        for (int i = 0; i < fractionDigits; ++i) out += QChar(fractionDigit(i));
     }
     out += s.suffix;
 }

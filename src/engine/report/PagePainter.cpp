@@ -156,13 +156,15 @@ int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int
     printer.setPageLayout(
         QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter),
                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-    // A file is written beside its place and renamed at the end, so a cancelled or failed job
-    // leaves no half file.
+    // A file is printed in memory, where Qt's writer cannot fail unnoticed, and goes to its
+    // place whole at the end, so a cancelled or failed job leaves no half file.
     const QString fileName = printer.outputFileName();
     std::optional<OutputFile> file;
+    std::optional<MemoryFile> memory;
     if (!fileName.isEmpty()) {
         file.emplace(fileName);
-        printer.setOutputFileName(file->temporaryPath());
+        memory.emplace();
+        printer.setOutputFileName(memory->path());
     }
     const auto restoreName = qScopeGuard([&] {
         if (file) printer.setOutputFileName(fileName);
@@ -195,6 +197,7 @@ int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int
         OutputFile::throwWriteError(fileName, QStringLiteral("falha na impressão."));
     if (file) {
         printer.setOutputFileName(fileName);
+        file->write(*memory);
         file->commit();
     }
     return int(total);

@@ -145,13 +145,20 @@ public:
         check();
     }
 
-    void save(const QString& path) {
-        HPDF_SaveToFile(doc_, QFile::encodeName(path).constData());
+    // The document is put together in memory, where nothing can fill a disk (libharu would
+    // tell a full one as a compression error, or not at all when its last buffer is lost at
+    // close); the bytes then go to `file`, whose writes say what went wrong.
+    void save(OutputFile& file) {
+        const MemoryFile memory;
+        HPDF_SaveToFile(doc_, QFile::encodeName(memory.path()).constData());
         if (error_.code != HPDF_OK) {
             OutputFile::throwWriteError(
-                path,
-                QStringLiteral("erro da libharu 0x%1.").arg(QString::number(error_.code, 16)));
+                file.path(), error_.code == HPDF_FAILD_TO_ALLOC_MEM
+                                 ? QStringLiteral("memória insuficiente.")
+                                 : QStringLiteral("o PDF não pôde ser montado (erro 0x%1).")
+                                       .arg(QString::number(error_.code, 16)));
         }
+        file.write(memory);
     }
 
     QByteArray bytes() {
@@ -169,7 +176,9 @@ public:
 private:
     void check() {
         if (error_.code == HPDF_OK) return;
-        throw ModuleError(QStringLiteral("Erro ao gerar o PDF (libharu 0x%1, detalhe %2).")
+        if (error_.code == HPDF_FAILD_TO_ALLOC_MEM)
+            throw ModuleError(QStringLiteral("Erro ao gerar o PDF: memória insuficiente."));
+        throw ModuleError(QStringLiteral("Erro ao gerar o PDF (erro 0x%1, detalhe %2).")
                               .arg(QString::number(error_.code, 16))
                               .arg(error_.detail));
     }
@@ -246,7 +255,7 @@ void exportPdf(ReportGenerator& generator, const QString& path, Progress* progre
         if (!page) break;
         document.addPage(*page);
     }
-    document.save(file.temporaryPath());
+    document.save(file);
     file.commit();
 }
 

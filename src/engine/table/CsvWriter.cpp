@@ -7,7 +7,6 @@
 #include "engine/report/ReportDefinition.h"
 #include "engine/table/CellValue.h"
 
-#include <QFile>
 #include <vector>
 
 namespace desossa::table {
@@ -37,9 +36,6 @@ QString csvField(const QString& text, bool isText) {
 void exportCsv(const TableSheet& table, const QString& path, Progress* progress) {
     if (!table.source) throw ModuleError(QStringLiteral("Não há linhas para exportar."));
     OutputFile file(path);
-    QFile out(file.temporaryPath());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        OutputFile::throwWriteError(path, out.errorString());
 
     const QLocale locale = report::Report::defaultLocale();
     struct Column {
@@ -68,8 +64,7 @@ void exportCsv(const TableSheet& table, const QString& path, Progress* progress)
     buffer += line.toUtf8();
     buffer += "\r\n";
     const auto flush = [&] {
-        if (out.write(buffer) != buffer.size())
-            OutputFile::throwWriteError(path, out.errorString());
+        file.write(buffer);
         buffer.clear();
     };
     const int rows = table.source->rowCount();
@@ -87,8 +82,6 @@ void exportCsv(const TableSheet& table, const QString& path, Progress* progress)
     }
     advanceOrStop(progress, rows, rows);
     flush();
-    if (!out.flush()) OutputFile::throwWriteError(path, out.errorString());
-    out.close();
     file.commit();
 }
 

@@ -9,10 +9,12 @@
 
 #include <locale.h>
 #include <xlsxwriter.h>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace desossa::table {
@@ -59,13 +61,41 @@ private:
     locale_t previous_ = locale_t(nullptr);
 };
 
+// What went wrong inside the library, in the user's terms.
+QString reasonOf(lxw_error error) {
+    switch (error) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            return QStringLiteral("memória insuficiente");
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+            return QStringLiteral(
+                       "falha num arquivo temporário na pasta temporária do sistema "
+                       "(%1)")
+                .arg(QDir::tempPath());
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            return QStringLiteral("a planilha não pôde ser compactada");
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+            return QStringLiteral("um texto passa dos 32.767 caracteres que uma célula guarda");
+        default:
+            return QStringLiteral("erro %1 da biblioteca de planilhas").arg(int(error));
+    }
+}
+
 class Workbook {
 public:
+    // The workbook's zip is made in memory: the library seeks back in it, which a pipe or a
+    // device would not take, and it reports its own write failures only on standard error.
     explicit Workbook(const OutputFile& file) : path_(file.path()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
-        book_ = workbook_new_opt(QFile::encodeName(file.temporaryPath()).constData(), &options);
+        book_ = workbook_new_opt(QFile::encodeName(zip_.path()).constData(), &options);
         if (!book_)
             OutputFile::throwWriteError(path_, QStringLiteral("a planilha não pôde ser criada."));
         bold_ = workbook_add_format(book_);
@@ -105,14 +135,28 @@ public:
         sheets_.push_back(sheet);
         return sheet;
     }
-    void close() {
+    // Closes the workbook into `file`.
+    void close(OutputFile& file) {
+        // The sheets' rows wait in temporary files whose write errors the library never
+        // looks at: a full temporary folder would give truncated sheets.
+        for (lxw_worksheet* sheet : sheets_) {
+            FILE* rows = sheet->optimize_tmpfile;
+            if (!rows) continue;
+            const int error = std::fflush(rows) != 0 ? errno : std::ferror(rows) ? EIO : 0;
+            if (error != 0) {
+                OutputFile::throwWriteError(
+                    path_, QStringLiteral("%1 (na pasta temporária %2).")
+                               .arg(OutputFile::systemReason(error), QDir::tempPath()));
+            }
+        }
         const lxw_error error = workbook_close(book_);
         book_ = nullptr;  // closing frees it, even on failure
-        if (error != LXW_NO_ERROR)
-            OutputFile::throwWriteError(path_, QString::fromUtf8(lxw_strerror(error)));
+        if (error != LXW_NO_ERROR) OutputFile::throwWriteError(path_, reasonOf(error) + u'.');
+        file.write(zip_);
     }
 
 private:
+    MemoryFile zip_;
     QString path_;
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
@@ -122,8 +166,7 @@ private:
 
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR)
-        throw ModuleError(QStringLiteral("Erro ao gravar a planilha: %1")
-                              .arg(QString::fromUtf8(lxw_strerror(error))));
+        throw ModuleError(QStringLiteral("Erro ao gravar a planilha: %1.").arg(reasonOf(error)));
 }
 
 // Column widths in characters: the caption or the longest text among the first rows.
@@ -256,7 +299,7 @@ void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progre
         }
     }
     advanceOrStop(progress, done, total);
-    book.close();
+    book.close(file);
     file.commit();
 }
 

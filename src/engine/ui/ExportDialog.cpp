@@ -52,16 +52,18 @@ std::optional<ExportTarget> askExportTarget(QWidget* parent, bool withTables,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     ExportTarget target{dialog.selectedFiles().front(), types.front().format};
     // A name typed with the extension of an offered type is that type; any other name takes
-    // the chosen type and its extension.
+    // the chosen type, and its extension when it names nothing yet: something already there
+    // (a file the dialog asked to replace, a link, a device, a FIFO) is written as chosen.
     for (const FileType& type : types) {
         if (type.filter == dialog.selectedNameFilter()) target.format = type.format;
     }
     const auto named = table::exportFormatOfPath(target.path);
     const bool offered = std::any_of(types.begin(), types.end(),
                                      [&](const FileType& type) { return named == type.format; });
+    const QFileInfo chosen(target.path);
     if (named && offered)
         target.format = *named;
-    else
+    else if (!chosen.exists() && !chosen.isSymLink())
         target.path += u'.' + table::extensionOf(target.format);
     return target;
 }

@@ -72,5 +72,38 @@ TEST(ReportDisplayFormat, SeparatorsFollowTheLocale) {
 TEST(ReportDisplayFormat, HugeNumbersStillPrint) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     EXPECT_EQ(DisplayFormat("#,0;-#,0", br).format(1e20), "100.000.000.000.000.000.000");
+    EXPECT_EQ(DisplayFormat("0.000", br).format(1e20), "100000000000000000000,000");
+    EXPECT_EQ(DisplayFormat("0.###", br).format(-2.5e19), "-25000000000000000000");
     EXPECT_EQ(DisplayFormat("#,0;-#,0", br).format(std::numeric_limits<double>::infinity()), "inf");
+}
+
+// Required digits beyond what a 64-bit integer holds pad with zeros, grouped or not.
+TEST(ReportDisplayFormat, ManyRequiredIntegerDigits) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString zeros52(52, u'0');
+    const QString grouped52 = QStringLiteral("#,") + zeros52;
+    // 52 digits, grouped in threes from the right: one group of one, then 17 of three.
+    QString grouped = QStringLiteral("0");
+    for (int i = 0; i < 17; ++i) grouped += QStringLiteral(".000");
+    struct Case {
+        QString pattern;
+        QVariant value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {zeros52, 0, zeros52},
+        {zeros52, 7, QString(51, u'0') + u'7'},
+        {zeros52 + QStringLiteral("1225164403>snf05 "), 0,
+         zeros52 + QStringLiteral("1225164403>snf05 ")},
+        {zeros52 + QStringLiteral(".00"), -12.5,
+         u'-' + QString(50, u'0') + QStringLiteral("12,50")},
+        {zeros52, 1e20, QString(31, u'0') + QStringLiteral("100000000000000000000")},
+        {grouped52, 0, grouped},
+        {grouped52, 1234, grouped.chopped(7) + QStringLiteral("001.234")},
+        {QString(41, u'0') + QStringLiteral(".0"), 0.5, QString(41, u'0') + QStringLiteral(",5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern.toStdString() + " / " + c.value.toString().toStdString());
+        EXPECT_EQ(DisplayFormat(c.pattern, br).format(c.value), c.expected);
+    }
 }

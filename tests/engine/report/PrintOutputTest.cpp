@@ -5,11 +5,15 @@
 #include "engine/report/PdfWriter.h"
 #include "engine/report/PrintSequence.h"
 #include "engine/report/ReportGenerator.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace desossa;
 using namespace desossa::report;
@@ -140,6 +144,83 @@ TEST(PrintToFile, ACancelledJobLeavesTheOldFileAsItWas) {
     // The same printer prints again afterwards.
     EXPECT_EQ(printReport(generator, printer, 5, 6), 2);
     EXPECT_EQ(pdfPageTexts(path), folhas({5, 6}));
+}
+
+// Printing to a file takes the path as the exports do: a link is followed and stays a link, a
+// device or a FIFO gets the bytes straight, a folder is refused, a full device is said so.
+TEST(PrintToFile, WhatIsAtThePathDecidesHowItIsWritten) {
+    enum class Kind { Link, Fifo, Null, Full, Folder };
+    const Kind kinds[] = {Kind::Link, Kind::Fifo, Kind::Null, Kind::Full, Kind::Folder};
+    NumberedPages r(2);
+    ReportGenerator generator(r.report);
+    for (const Kind kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QString path = folder.filePath(QStringLiteral("r.pdf"));
+        std::optional<test::FifoReader> reader;
+        switch (kind) {
+            case Kind::Link:
+                ASSERT_TRUE(QFile::link(QStringLiteral("real.pdf"), path));
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                reader.emplace(path);
+                break;
+            case Kind::Null:
+                path = test::ownCharDevice(folder, "null", 1, 3);
+                break;
+            case Kind::Full:
+                path = test::ownCharDevice(folder, "full", 1, 7);
+                break;
+            case Kind::Folder:
+                ASSERT_TRUE(folder.mkdir(QStringLiteral("r.pdf")));
+                break;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QString error;
+        try {
+            EXPECT_EQ(printReport(generator, printer, 0, 0), 2);
+        } catch (const ModuleError& e) {
+            error = e.message();
+        }
+        const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
+        EXPECT_EQ(printer.outputFileName(), path);
+        switch (kind) {
+            case Kind::Link:
+                EXPECT_EQ(error, QString());
+                EXPECT_TRUE(QFileInfo(path).isSymLink());
+                EXPECT_EQ(pdfPageTexts(folder.filePath(QStringLiteral("real.pdf"))),
+                          folhas({1, 2}));
+                break;
+            case Kind::Fifo:
+                EXPECT_EQ(error, QString());
+                EXPECT_TRUE(fromFifo.startsWith("%PDF-"));
+                EXPECT_TRUE(fromFifo.trimmed().endsWith("%%EOF"));
+                EXPECT_FALSE(QFileInfo(path).isFile());
+                break;
+            case Kind::Null:
+                EXPECT_EQ(error, QString());
+                EXPECT_TRUE(test::isCharDevice(path, 1, 3));
+                break;
+            case Kind::Full:
+                EXPECT_EQ(error, QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há "
+                                                "espaço livre no disco.")
+                                     .arg(path));
+                EXPECT_TRUE(test::isCharDevice(path, 1, 7));
+                break;
+            case Kind::Folder:
+                EXPECT_TRUE(error.contains(QStringLiteral("é uma pasta"))) << error.toStdString();
+                EXPECT_TRUE(QFileInfo(path).isDir());
+                break;
+        }
+        // Nothing hidden is left beside it.
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                    QDir::NoDotAndDotDot))
+            EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+    }
 }
 
 TEST(PdfExport, PagesWithProgressAndACancelThatKeepsTheOldFile) {

@@ -7,8 +7,11 @@
 #include "engine/table/ReportExport.h"
 #include "engine/table/XlsxWriter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,7 +19,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <utility>
 
 using namespace desossa;
 using namespace desossa::table;
@@ -330,4 +335,43 @@ TEST(TableExportFailures, ACancelledOrFailedExportKeepsTheOldFile) {
         QFile::remove(path);
     }
     EXPECT_EQ(openFiles(), filesBefore);
+}
+
+// A FIFO whose reader goes away part-way: the export fails with a message, and the process
+// goes on (no SIGPIPE left to end it).
+TEST(TableExportFailures, AReaderThatLeavesIsAnErrorNotTheEnd) {
+    Rows rows;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("canal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Leaves once the export has opened the FIFO and is about to write.
+    struct ReaderLeaves : Progress {
+        int reader = -1;
+        bool advance(qint64, qint64) override {
+            if (reader >= 0) ::close(std::exchange(reader, -1));
+            return true;
+        }
+    };
+    for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv}) {
+        SCOPED_TRACE(extensionOf(format).toStdString());
+        ReaderLeaves progress;
+        progress.reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(progress.reader, 0);
+        try {
+            if (format == ExportFormat::Xlsx)
+                exportXlsx(rows.sheets(), path, &progress);
+            else
+                exportCsv(rows.sheets().front(), path, &progress);
+            ADD_FAILURE() << "no error";
+        } catch (const ModuleError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o "
+                                                  "programa que lia a saída parou de ler.")
+                                       .arg(path));
+        }
+        sigset_t pending;
+        sigpending(&pending);
+        EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+        EXPECT_EQ(progress.reader, -1);
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{});
 }
