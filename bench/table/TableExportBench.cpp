@@ -90,7 +90,9 @@ public:
             for (int day = 1; day <= 15; ++day) out << QDateTime(QDate(2026, 12, day), QTime(0, 0));
             return out;
         }();
-        if (name.startsWith(u"DATA")) return dates[row % 15];
+        // Sorted by process and date, as the report's rows are.
+        if (name.startsWith(u"DATA")) return dates[qsizetype(qint64(row) * 15 / rows_)];
+        if (name == u"PROCESSO") return texts[0];
         if (name == u"PESO") return 10.0 + (row % 997) * 0.013;
         if (name == u"QUANTIDADE" || name == u"VOLUME" || name == u"TOTAL") return double(row % 40);
         if (name == u"OP" || name == u"CODIGO_PRODUTO") return double(100000 + row % 5000);
@@ -200,6 +202,15 @@ void print(const char* name, const Result& r) {
     }
 }
 
+// The CSV's table: the first of rows, after the summary.
+const table::TableSheet& productionRows(const table::TableSheets& sheets) {
+    for (const table::TableSheet& sheet : sheets) {
+        if (!sheet.summary) return sheet;
+    }
+    std::fprintf(stderr, "no table of rows\n");
+    std::exit(2);
+}
+
 // Each writer `runs` times, or only the one named.
 void exportBoth(const table::TableSheets& sheets, int runs, const QString& only, const QDir& out) {
     const QString xlsx = out.filePath(QStringLiteral("month.xlsx"));
@@ -209,7 +220,7 @@ void exportBoth(const table::TableSheets& sheets, int runs, const QString& only,
                           runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
     if (only.isEmpty() || only == u"csv")
         print("csv", measure(
-                         runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
+                         runs, [&] { table::exportCsv(productionRows(sheets), csv); }, csv));
 }
 
 }  // namespace
@@ -249,7 +260,7 @@ int main(int argc, char** argv) {
             {"DESCRICAO", "TIPO", "SIF", "DATA_ABATE", "PROCEDENCIA", "OP", "TOTAL", "PESO"},
             synthetic - synthetic / 2);
         std::printf("synthetic: %d rows\n", synthetic);
-        exportBoth(planilhasDoRelatorio(&main, &entries), runs, only, out);
+        exportBoth(planilhasDoRelatorio(&main, &entries, FiltroRastreabilidade{}), runs, only, out);
         return 0;
     }
     if (clusterDir.isEmpty()) {
@@ -284,6 +295,7 @@ int main(int argc, char** argv) {
                 qPrintable(day.toString(u"dd/MM/yyyy")), dados.cds_Relatorio.rowCount(),
                 dados.cds_RelEntradas.rowCount(), rows, step.nsecsElapsed() / 1e9);
 
-    exportBoth(planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas), runs, only, out);
+    exportBoth(planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas, filtro), runs,
+               only, out);
     return 0;
 }
