@@ -60,6 +60,13 @@ SummaryTable tabelaDeParticipacao(const QString& titulo, const QString& rotulo,
     return tabela;
 }
 
+// The process in a word, for a chart's title: the report's titles are long.
+QString processoCurto(const TotaisRelatorio::Processo& processo) {
+    if (processo.tipo == u"D") return QStringLiteral("Desossa");
+    if (processo.tipo == u"M") return QStringLiteral("Miúdo");
+    return processo.nome;
+}
+
 SummaryChart grafico(table::ChartKind tipo, const QString& titulo, size_t tabela, int valores) {
     return {tipo, titulo, int(tabela), 0, {valores}};
 }
@@ -88,14 +95,14 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
             colunasDeProducao({variosProcessos ? QStringLiteral("Processo") : QString()}, false),
             {}};
         if (variosProcessos) {
-            for (const TotaisRelatorio::Grupo& processo : totais.porProcesso)
+            for (const TotaisRelatorio::Processo& processo : totais.porProcesso)
                 periodo.rows.push_back(linhaDeProducao(processo.nome, processo.soma));
         }
         periodo.total = linhaDeProducao(QStringLiteral("Total do período"), totais.geral);
         resumo.tables.push_back(std::move(periodo));
 
         // One table per process: the report prints each process's dates on pages of their own.
-        for (const TotaisRelatorio::Grupo& processo : totais.porProcesso) {
+        for (const TotaisRelatorio::Processo& processo : totais.porProcesso) {
             const QString sufixo =
                 variosProcessos ? QStringLiteral(" - ") + processo.nome : QString();
             SummaryTable datas{
@@ -109,9 +116,11 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
             }
             datas.total = linhaDeProducao(QStringLiteral("Total"), processo.soma);
             resumo.tables.push_back(std::move(datas));
-            resumo.charts.push_back(grafico(table::ChartKind::Column,
-                                            QStringLiteral("Peso por data de produção") + sufixo,
-                                            resumo.tables.size() - 1, kColunaPeso));
+            resumo.charts.push_back(grafico(
+                table::ChartKind::Column,
+                QStringLiteral("Peso por data de produção") +
+                    (variosProcessos ? QStringLiteral(" - ") + processoCurto(processo) : QString()),
+                resumo.tables.size() - 1, kColunaPeso));
         }
 
         resumo.tables.push_back(tabelaDeParticipacao(QStringLiteral("Por destino"),

@@ -73,6 +73,7 @@ QString nomeDoProduto(const QVariant& codigo, const QString& descricao) {
 TotaisRelatorio totaisDoRelatorio(const DataSource& producao, const DataSource& entradas) {
     TotaisRelatorio totais;
     const int processo = campo(producao, "PROCESSO");
+    const int tipoProcesso = campo(producao, "TIPO_PROCESSO");
     const int data = campo(producao, "DATA_PRODUCAO");
     const int destino = campo(producao, "DESTINO");
     const int codigo = campo(producao, "CODIGO_PRODUTO");
@@ -94,7 +95,10 @@ TotaisRelatorio totaisDoRelatorio(const DataSource& producao, const DataSource& 
         const QVariant processoAtual = producao.value(linha, processo);
         const QVariant dataAtual = producao.value(linha, data);
         const bool novoProcesso = linha == 0 || processoAtual != processoAnterior;
-        if (novoProcesso) totais.porProcesso.push_back({processoAtual.toString(), {}});
+        if (novoProcesso) {
+            totais.porProcesso.push_back(
+                {processoAtual.toString(), producao.value(linha, tipoProcesso).toString(), {}});
+        }
         if (novoProcesso || dataAtual != dataAnterior)
             totais.porData.push_back({processoAtual.toString(), dataAtual, {}});
         soma(totais.porProcesso.back().soma, valores);

@@ -28,6 +28,11 @@ struct TotaisRelatorio {
         QString nome;
         SomaProducao soma;
     };
+    struct Processo {
+        QString nome;  // PROCESSO
+        QString tipo;  // TIPO_PROCESSO: "D" deboning, "M" offal
+        SomaProducao soma;
+    };
     struct Entrada {
         QString tipoPeca;    // DESCRICAO
         double pecas = 0.0;  // sum of TOTAL
@@ -37,7 +42,7 @@ struct TotaisRelatorio {
     int linhas = 0;      // main rows
     SomaProducao geral;  // the summary band
     // One per process, in the report's order (its pages begin with each).
-    std::vector<Grupo> porProcesso;
+    std::vector<Processo> porProcesso;
     // A production date's footer: one per run of rows of the same process and date.
     std::vector<PorData> porData;
     std::vector<Grupo> porDestino;     // DESTINO; largest weight first

@@ -158,8 +158,11 @@ std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const 
     } else {
         // Room for the categories' labels: a month of dates needs a wider chart.
         width = std::clamp(160.0 + 28.0 * double(table.rows.size()), kChartWidth, 1200.0);
-        chart_axis_set_name(drawn->x_axis,
-                            table.columns[size_t(chart.categories)].caption.toUtf8().constData());
+        const SummaryColumn& categories = table.columns[size_t(chart.categories)];
+        chart_axis_set_name(drawn->x_axis, categories.caption.toUtf8().constData());
+        // Spreadsheet programs label the axis with the cells' serial numbers otherwise.
+        if (categories.kind == ColumnKind::Date)
+            chart_axis_set_num_format(drawn->x_axis, cellPattern(categories).toUtf8().constData());
         chart_axis_set_num_format(drawn->y_axis, "#,##0");
         if (chart.values.size() == 1) {
             chart_axis_set_name(

@@ -309,9 +309,11 @@ TEST_F(Resumo, EveryFigureIsTheReportsOwnAndTheSumOfTheRows) {
         return QStringLiteral("Resumo!$%1$%2:$%1$%3").arg(coluna).arg(t.primeira()).arg(t.ultima());
     };
     size_t impressa = 0;
-    for (const QString& processo :
-         {QString::fromUtf16(u"Rastreabilidade - Síntese de Desossa (Produção)"),
-          QString::fromUtf16(u"Rastreabilidade - Síntese de Miúdo (Produção)")}) {
+    for (const auto& [processo, curto] :
+         {std::pair{QString::fromUtf16(u"Rastreabilidade - Síntese de Desossa (Produção)"),
+                    QStringLiteral("Desossa")},
+          std::pair{QString::fromUtf16(u"Rastreabilidade - Síntese de Miúdo (Produção)"),
+                    QString::fromUtf16(u"Miúdo")}}) {
         SCOPED_TRACE(processo.toStdString());
         const Tabela datas = tabela(resumo, QStringLiteral("Por data de produção - ") + processo);
         for (const QJsonArray& linha : datas.linhas) {
@@ -325,8 +327,7 @@ TEST_F(Resumo, EveryFigureIsTheReportsOwnAndTheSumOfTheRows) {
             igualASoma(linha, porData[{processo, valor(linha, 0).toString()}]);
         }
         igualASoma(datas.total, porProcesso[processo]);
-        const QJsonObject serie =
-            grafico(QStringLiteral("Peso por data de produção - ") + processo);
+        const QJsonObject serie = grafico(QStringLiteral("Peso por data de produção - ") + curto);
         EXPECT_EQ(serie["categories"].toString(), faixa(datas, 'A'));
         EXPECT_EQ(serie["values"].toString(), faixa(datas, 'D'));
     }
