@@ -126,9 +126,9 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
                         "./desossa-report.pdf, or .xlsx/.csv with --format."),
          QStringLiteral("file")},
         {QStringLiteral("format"),
-         QStringLiteral("pdf: the pages; xlsx: the rows as a workbook (sheets \"Produção\" and "
-                        "\"Entradas\"); csv: the production rows, ';'-separated with a decimal "
-                        "comma, UTF-8 with BOM."),
+         QStringLiteral("pdf: the pages; xlsx: a workbook of the totals and charts "
+                        "(\"Resumo\") and the rows (\"Produção\", \"Entradas\"); csv: the "
+                        "production rows, ';'-separated with a decimal comma, UTF-8 with BOM."),
          QStringLiteral("pdf|xlsx|csv")},
         {QStringLiteral("preview"),
          QStringLiteral("Show the report in the preview window (needs a display) instead of "
