@@ -4,7 +4,9 @@
 //
 //   table_export_bench --cluster DIR [--runs N] [--days N] [--out DIR]
 //   table_export_bench --synthetic ROWS [--runs N] [--out DIR]    (no database)
-//   --only xlsx|csv writes one of the two (for profiles of one writer)
+//   --only xlsx|csv writes one of the two (for profiles of one writer); --only resumo writes a
+//   workbook of the summary sheet alone: its totals over every row, tables and charts, the part
+//   of the XLSX time that the rows' sheets do not take
 
 #include "data/U_Global_Library.h"
 #include "engine/data/DataSource.h"
@@ -218,6 +220,15 @@ void exportBoth(const table::TableSheets& sheets, int runs, const QString& only,
     if (only.isEmpty() || only == u"xlsx")
         print("xlsx", measure(
                           runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
+    if (only == u"resumo") {
+        table::TableSheets summary;
+        for (const table::TableSheet& sheet : sheets) {
+            if (sheet.summary) summary.push_back(sheet);
+        }
+        const QString path = out.filePath(QStringLiteral("resumo.xlsx"));
+        print("resumo", measure(
+                            runs, [&] { table::exportXlsx(summary, path); }, path));
+    }
     if (only.isEmpty() || only == u"csv")
         print("csv", measure(
                          runs, [&] { table::exportCsv(productionRows(sheets), csv); }, csv));
