@@ -152,6 +152,10 @@ std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const 
         }
     }
     chart_title_set_name(drawn, chart.title.toUtf8().constData());
+    lxw_chart_font titleFont{};
+    titleFont.size = 12;
+    titleFont.bold = LXW_TRUE;
+    chart_title_set_name_font(drawn, &titleFont);
     double width = kChartWidth;
     if (pie) {
         chart_legend_set_position(drawn, LXW_CHART_LEGEND_RIGHT);
@@ -164,6 +168,9 @@ std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const 
         if (categories.kind == ColumnKind::Date)
             chart_axis_set_num_format(drawn->x_axis, cellPattern(categories).toUtf8().constData());
         chart_axis_set_num_format(drawn->y_axis, "#,##0");
+        // From zero: programs otherwise start near the smallest value, and small differences
+        // between columns look large.
+        chart_axis_set_min(drawn->y_axis, 0);
         if (chart.values.size() == 1) {
             chart_axis_set_name(
                 drawn->y_axis,
@@ -187,6 +194,7 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const QString& 
     for (const SummaryChart& chart : summary.charts) checkChart(summary, chart);
     Formats formats(book);
     worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+    worksheet_set_paper(sheet, 9);  // A4, the report's paper
     worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 0);
     const std::vector<double> widths = columnWidths(summary);
