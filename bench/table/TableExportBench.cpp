@@ -5,8 +5,8 @@
 //   table_export_bench --cluster DIR [--runs N] [--days N] [--out DIR]
 //   table_export_bench --synthetic ROWS [--runs N] [--out DIR]    (no database)
 //   --only xlsx|csv writes one of the two (for profiles of one writer); --only resumo writes a
-//   workbook of the summary sheet alone: its totals over every row, tables and charts, the part
-//   of the XLSX time that the rows' sheets do not take
+//   workbook of the summary sheet alone (its totals over every row, tables and charts), --only
+//   rows the workbook without it
 
 #include "data/U_Global_Library.h"
 #include "engine/data/DataSource.h"
@@ -220,14 +220,16 @@ void exportBoth(const table::TableSheets& sheets, int runs, const QString& only,
     if (only.isEmpty() || only == u"xlsx")
         print("xlsx", measure(
                           runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
-    if (only == u"resumo") {
-        table::TableSheets summary;
+    if (only == u"resumo" || only == u"rows") {
+        const bool summaries = only == u"resumo";
+        table::TableSheets part;
         for (const table::TableSheet& sheet : sheets) {
-            if (sheet.summary) summary.push_back(sheet);
+            if (bool(sheet.summary) == summaries) part.push_back(sheet);
         }
-        const QString path = out.filePath(QStringLiteral("resumo.xlsx"));
-        print("resumo", measure(
-                            runs, [&] { table::exportXlsx(summary, path); }, path));
+        const QString path = out.filePath(only + QStringLiteral(".xlsx"));
+        print(summaries ? "resumo" : "rows",
+              measure(
+                  runs, [&] { table::exportXlsx(part, path); }, path));
     }
     if (only.isEmpty() || only == u"csv")
         print("csv", measure(

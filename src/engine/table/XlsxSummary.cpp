@@ -27,17 +27,19 @@ void check(lxw_error error) {
 
 enum class Role : unsigned char { Cell, Heading, NumberHeading, Total };
 
-// One format per role and number format: the library writes every format it is given.
+// One format per role and number format; a plain cell's is the workbook's own for its pattern.
 class Formats {
 public:
-    explicit Formats(lxw_workbook* book) : book_(book) {}
+    Formats(lxw_workbook* book, const NumberFormats& numberFormat)
+        : book_(book), numberFormat_(numberFormat) {}
 
     lxw_format* get(Role role, const QString& pattern) {
+        if (role == Role::Cell) return numberFormat_(pattern);
         lxw_format*& format = formats_[QString::number(int(role)) + u'|' + pattern];
         if (format) return format;
         format = workbook_add_format(book_);
         if (!pattern.isEmpty()) format_set_num_format(format, pattern.toUtf8().constData());
-        if (role != Role::Cell) format_set_bold(format);
+        format_set_bold(format);
         if (role == Role::Heading || role == Role::NumberHeading) {
             format_set_bg_color(format, kHeadingFill);
             format_set_bottom(format, LXW_BORDER_THIN);
@@ -58,6 +60,7 @@ public:
 
 private:
     lxw_workbook* book_;
+    const NumberFormats& numberFormat_;
     QHash<QString, lxw_format*> formats_;
 };
 
@@ -190,9 +193,9 @@ std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const 
 }  // namespace
 
 void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const QString& sheetName,
-                       const SummarySheet& summary) {
+                       const SummarySheet& summary, const NumberFormats& numberFormat) {
     for (const SummaryChart& chart : summary.charts) checkChart(summary, chart);
-    Formats formats(book);
+    Formats formats(book, numberFormat);
     worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
     worksheet_set_paper(sheet, 9);  // A4, the report's paper
     worksheet_set_landscape(sheet);

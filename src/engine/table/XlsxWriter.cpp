@@ -233,7 +233,9 @@ void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progre
     for (const TableSheet& table : sheets) {
         if (table.summary) {
             const QString name = sheetName(table.name, 1);
-            writeSummarySheet(book.handle(), book.addSheet(name), name, table.summary());
+            writeSummarySheet(
+                book.handle(), book.addSheet(name), name, table.summary(),
+                [&book](const QString& pattern) { return book.numberFormat(pattern); });
             continue;
         }
         if (!table.source) continue;
