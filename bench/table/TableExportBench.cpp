@@ -4,7 +4,9 @@
 //
 //   table_export_bench --cluster DIR [--runs N] [--days N] [--out DIR]
 //   table_export_bench --synthetic ROWS [--runs N] [--out DIR]    (no database)
-//   --only xlsx|csv writes one of the two (for profiles of one writer)
+//   --only xlsx|csv writes one of the two (for profiles of one writer); --only resumo writes a
+//   workbook of the summary sheet alone (its totals over every row, tables and charts), --only
+//   rows the workbook without it
 
 #include "data/U_Global_Library.h"
 #include "engine/data/DataSource.h"
@@ -90,7 +92,9 @@ public:
             for (int day = 1; day <= 15; ++day) out << QDateTime(QDate(2026, 12, day), QTime(0, 0));
             return out;
         }();
-        if (name.startsWith(u"DATA")) return dates[row % 15];
+        // Sorted by process and date, as the report's rows are.
+        if (name.startsWith(u"DATA")) return dates[qsizetype(qint64(row) * 15 / rows_)];
+        if (name == u"PROCESSO") return texts[0];
         if (name == u"PESO") return 10.0 + (row % 997) * 0.013;
         if (name == u"QUANTIDADE" || name == u"VOLUME" || name == u"TOTAL") return double(row % 40);
         if (name == u"OP" || name == u"CODIGO_PRODUTO") return double(100000 + row % 5000);
@@ -200,6 +204,15 @@ void print(const char* name, const Result& r) {
     }
 }
 
+// The CSV's table: the first of rows, after the summary.
+const table::TableSheet& productionRows(const table::TableSheets& sheets) {
+    for (const table::TableSheet& sheet : sheets) {
+        if (!sheet.summary) return sheet;
+    }
+    std::fprintf(stderr, "no table of rows\n");
+    std::exit(2);
+}
+
 // Each writer `runs` times, or only the one named.
 void exportBoth(const table::TableSheets& sheets, int runs, const QString& only, const QDir& out) {
     const QString xlsx = out.filePath(QStringLiteral("month.xlsx"));
@@ -207,9 +220,20 @@ void exportBoth(const table::TableSheets& sheets, int runs, const QString& only,
     if (only.isEmpty() || only == u"xlsx")
         print("xlsx", measure(
                           runs, [&] { table::exportXlsx(sheets, xlsx); }, xlsx));
+    if (only == u"resumo" || only == u"rows") {
+        const bool summaries = only == u"resumo";
+        table::TableSheets part;
+        for (const table::TableSheet& sheet : sheets) {
+            if (bool(sheet.summary) == summaries) part.push_back(sheet);
+        }
+        const QString path = out.filePath(only + QStringLiteral(".xlsx"));
+        print(summaries ? "resumo" : "rows",
+              measure(
+                  runs, [&] { table::exportXlsx(part, path); }, path));
+    }
     if (only.isEmpty() || only == u"csv")
         print("csv", measure(
-                         runs, [&] { table::exportCsv(sheets.front(), csv); }, csv));
+                         runs, [&] { table::exportCsv(productionRows(sheets), csv); }, csv));
 }
 
 }  // namespace
@@ -249,7 +273,7 @@ int main(int argc, char** argv) {
             {"DESCRICAO", "TIPO", "SIF", "DATA_ABATE", "PROCEDENCIA", "OP", "TOTAL", "PESO"},
             synthetic - synthetic / 2);
         std::printf("synthetic: %d rows\n", synthetic);
-        exportBoth(planilhasDoRelatorio(&main, &entries), runs, only, out);
+        exportBoth(planilhasDoRelatorio(&main, &entries, FiltroRastreabilidade{}), runs, only, out);
         return 0;
     }
     if (clusterDir.isEmpty()) {
@@ -284,6 +308,7 @@ int main(int argc, char** argv) {
                 qPrintable(day.toString(u"dd/MM/yyyy")), dados.cds_Relatorio.rowCount(),
                 dados.cds_RelEntradas.rowCount(), rows, step.nsecsElapsed() / 1e9);
 
-    exportBoth(planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas), runs, only, out);
+    exportBoth(planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas, filtro), runs,
+               only, out);
     return 0;
 }

@@ -152,9 +152,10 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
                         "diretamente. Padrão: ./desossa-report.pdf, ou .xlsx/.csv com --format."),
          QStringLiteral("arquivo")},
         {QStringLiteral("format"),
-         QStringLiteral("pdf: as páginas; xlsx: as linhas numa planilha (abas \"Produção\" e "
-                        "\"Entradas\"); csv: as linhas de produção, separadas por ';', com "
-                        "vírgula decimal, em UTF-8 com BOM."),
+         QStringLiteral("pdf: as páginas; xlsx: uma planilha com os totais e gráficos "
+                        "(aba \"Resumo\") e as linhas (abas \"Produção\" e \"Entradas\"); csv: "
+                        "as linhas de produção, separadas por ';', com vírgula decimal, em UTF-8 "
+                        "com BOM."),
          QStringLiteral("pdf|xlsx|csv")},
         {QStringLiteral("preview"),
          QStringLiteral("Mostra o relatório na janela de visualização (precisa de uma tela) em "

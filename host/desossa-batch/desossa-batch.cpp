@@ -118,15 +118,16 @@ int executa(const BatchOptions& options) {
         auto preview = std::make_unique<TCF_Preview7>();
         CF_Preview7 = preview.get();
         const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
-        preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+        preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
+                                                  dados.filtroDaExecucao());
         preview->Execute(*relatorio);
         connection.close();
         return 0;
     }
 
     report::ReportGenerator generator(*relatorio);
-    const table::TableSheets planilhas =
-        planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    const table::TableSheets planilhas = planilhasDoRelatorio(
+        &dados.cds_Relatorio, &dados.cds_RelEntradas, dados.filtroDaExecucao());
     const bool pdf = options.format == table::ExportFormat::Pdf;
     if (pdf) {
         terminal->show(QStringLiteral("Gerando as páginas…"));

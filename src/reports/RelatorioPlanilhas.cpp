@@ -1,9 +1,15 @@
 #include "reports/RelatorioPlanilhas.h"
 
+#include "reports/RelatorioBeforePrint.h"
+#include "reports/RelatorioTotais.h"
+
 namespace desossa {
 namespace {
 
 using table::ColumnKind;
+using table::SummaryChart;
+using table::SummaryColumn;
+using table::SummaryTable;
 using table::TableColumn;
 
 // The report's own formats.
@@ -11,6 +17,7 @@ const QString kInteiro = QStringLiteral("#,0;-#,0");
 const QString kPeso = QStringLiteral("#,0.000;-#,0.000");
 const QString kData = QStringLiteral("dd/mm/yyyy");
 const QString kCodigo = QStringLiteral("0");
+const QString kParticipacao = QStringLiteral("0.0%");
 
 TableColumn texto(const char16_t* campo, const char16_t* titulo) {
     return {QString::fromUtf16(campo), QString::fromUtf16(titulo), ColumnKind::Text, {}};
@@ -22,10 +29,144 @@ TableColumn data(const char16_t* campo, const char16_t* titulo) {
     return {QString::fromUtf16(campo), QString::fromUtf16(titulo), ColumnKind::Date, kData};
 }
 
+// Label, pieces, boxes, weight and, with `participacao`, the share of the period's weight.
+std::vector<SummaryColumn> colunasDeProducao(SummaryColumn rotulo, bool participacao) {
+    std::vector<SummaryColumn> colunas{
+        std::move(rotulo),
+        {QStringLiteral("Peças"), ColumnKind::Number, kInteiro},
+        {QStringLiteral("Volume (cx)"), ColumnKind::Number, kInteiro},
+        {QStringLiteral("Peso"), ColumnKind::Number, kPeso}};
+    if (participacao)
+        colunas.push_back({QStringLiteral("% do peso"), ColumnKind::Number, kParticipacao});
+    return colunas;
+}
+constexpr int kColunaPeso = 3;
+
+QVariantList linhaDeProducao(const QVariant& rotulo, const SomaProducao& soma) {
+    return {rotulo, soma.pecas, soma.volume, soma.peso};
+}
+
+// Largest first, each with its share of the period's weight; the total is the whole period.
+SummaryTable tabelaDeParticipacao(const QString& titulo, const QString& rotulo,
+                                  const std::vector<TotaisRelatorio::Grupo>& grupos,
+                                  const SomaProducao& geral) {
+    SummaryTable tabela{titulo, colunasDeProducao({rotulo}, true), {}};
+    for (const TotaisRelatorio::Grupo& grupo : grupos) {
+        QVariantList linha = linhaDeProducao(grupo.nome, grupo.soma);
+        linha << (geral.peso != 0.0 ? grupo.soma.peso / geral.peso : 0.0);
+        tabela.rows.push_back(linha);
+    }
+    tabela.total = linhaDeProducao(QStringLiteral("Total"), geral) << 1.0;
+    return tabela;
+}
+
+// The process in a word, for a chart's title: the report's titles are long.
+QString processoCurto(const TotaisRelatorio::Processo& processo) {
+    if (processo.tipo == u"D") return QStringLiteral("Desossa");
+    if (processo.tipo == u"M") return QStringLiteral("Miúdo");
+    return processo.nome;
+}
+
+SummaryChart grafico(table::ChartKind tipo, const QString& titulo, size_t tabela, int valores) {
+    return {tipo, titulo, int(tabela), 0, {valores}};
+}
+
 }  // namespace
 
-table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSource* entradas) {
+table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
+                                      const FiltroRastreabilidade& filtro,
+                                      const QDateTime& emissao) {
+    table::SummarySheet resumo;
+    resumo.title = QStringLiteral("Rastreabilidade Sintese da Desossa - Resumo");
+    const CabecalhoRelatorio cabecalho = cabecalhoPara(filtro);
+    resumo.lines << cabecalho.linhaProducao;
+    if (!cabecalho.datas.isEmpty()) resumo.lines << cabecalho.datas;
+    resumo.lines << cabecalho.ordemProducao << cabecalho.destino << cabecalho.tipoPeca
+                 << QStringLiteral("Emissão: ") +
+                        emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+
+    if (totais.linhas == 0) {
+        resumo.lines << QString()
+                     << QStringLiteral("Não há linhas de produção para estes filtros.");
+    } else {
+        const bool variosProcessos = totais.porProcesso.size() > 1;
+        SummaryTable periodo{
+            QStringLiteral("Totais do período"),
+            colunasDeProducao({variosProcessos ? QStringLiteral("Processo") : QString()}, false),
+            {}};
+        if (variosProcessos) {
+            for (const TotaisRelatorio::Processo& processo : totais.porProcesso)
+                periodo.rows.push_back(linhaDeProducao(processo.nome, processo.soma));
+        }
+        periodo.total = linhaDeProducao(QStringLiteral("Total do período"), totais.geral);
+        resumo.tables.push_back(std::move(periodo));
+
+        // One table per process: the report prints each process's dates on pages of their own.
+        for (const TotaisRelatorio::Processo& processo : totais.porProcesso) {
+            const QString sufixo =
+                variosProcessos ? QStringLiteral(" - ") + processo.nome : QString();
+            SummaryTable datas{
+                QStringLiteral("Por data de produção") + sufixo,
+                colunasDeProducao({QStringLiteral("Data Produção"), ColumnKind::Date, kData},
+                                  false),
+                {}};
+            for (const TotaisRelatorio::PorData& dia : totais.porData) {
+                if (dia.processo == processo.nome)
+                    datas.rows.push_back(linhaDeProducao(dia.data, dia.soma));
+            }
+            datas.total = linhaDeProducao(QStringLiteral("Total"), processo.soma);
+            resumo.tables.push_back(std::move(datas));
+            resumo.charts.push_back(grafico(
+                table::ChartKind::Column,
+                QStringLiteral("Peso por data de produção") +
+                    (variosProcessos ? QStringLiteral(" - ") + processoCurto(processo) : QString()),
+                resumo.tables.size() - 1, kColunaPeso));
+        }
+
+        resumo.tables.push_back(tabelaDeParticipacao(QStringLiteral("Por destino"),
+                                                     QStringLiteral("Destino"), totais.porDestino,
+                                                     totais.geral));
+        resumo.charts.push_back(grafico(table::ChartKind::Pie,
+                                        QStringLiteral("Participação no peso por destino"),
+                                        resumo.tables.size() - 1, kColunaPeso));
+    }
+
+    if (totais.entradas > 0) {
+        SummaryTable entradas{QStringLiteral("Entradas por tipo de peça"),
+                              {{QStringLiteral("Tipo Peça")},
+                               {QStringLiteral("Peças"), ColumnKind::Number, kInteiro},
+                               {QStringLiteral("Peso"), ColumnKind::Number, kPeso}},
+                              {}};
+        for (const TotaisRelatorio::Entrada& tipo : totais.porTipoPeca)
+            entradas.rows.push_back({tipo.tipoPeca, tipo.pecas, tipo.peso});
+        entradas.total = {QStringLiteral("Total"), totais.entradasGeral.pecas,
+                          totais.entradasGeral.peso};
+        resumo.tables.push_back(std::move(entradas));
+        resumo.charts.push_back(grafico(table::ChartKind::Column,
+                                        QStringLiteral("Peso das entradas por tipo de peça"),
+                                        resumo.tables.size() - 1, 2));
+    } else {
+        resumo.lines << QString() << QStringLiteral("Não há entradas para estes filtros.");
+    }
+
+    // The longest table last, so that it pushes nothing down.
+    if (totais.linhas > 0) {
+        resumo.tables.push_back(tabelaDeParticipacao(QStringLiteral("Por produto"),
+                                                     QStringLiteral("Produto"), totais.porProduto,
+                                                     totais.geral));
+    }
+    return resumo;
+}
+
+table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSource* entradas,
+                                        const FiltroRastreabilidade& filtro) {
     table::TableSheets planilhas;
+    if (producao && entradas) {
+        planilhas.push_back({QStringLiteral("Resumo"), nullptr, {}, [producao, entradas, filtro] {
+                                 return resumoDoRelatorio(totaisDoRelatorio(*producao, *entradas),
+                                                          filtro, QDateTime::currentDateTime());
+                             }});
+    }
     planilhas.push_back(
         {QStringLiteral("Produção"),
          producao,

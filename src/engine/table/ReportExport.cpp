@@ -6,6 +6,7 @@
 #include "engine/table/XlsxWriter.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace desossa::table {
 
@@ -38,13 +39,15 @@ void exportReport(ExportFormat format, report::ReportGenerator& pages, const Tab
         report::exportPdf(pages, path, progress);
         return;
     }
-    if (tables.empty())
+    const auto rows = std::find_if(tables.begin(), tables.end(),
+                                   [](const TableSheet& table) { return !table.summary; });
+    if (rows == tables.end())
         throw ModuleError(
             QStringLiteral("Este relatório não tem linhas para exportar como planilha."));
     if (format == ExportFormat::Xlsx)
         exportXlsx(tables, path, progress);
     else
-        exportCsv(tables.front(), path, progress);
+        exportCsv(*rows, path, progress);
 }
 
 }  // namespace desossa::table

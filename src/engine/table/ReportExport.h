@@ -22,8 +22,8 @@ std::optional<ExportFormat> exportFormatOfPath(const QString& path);
 QString extensionOf(ExportFormat format);
 
 // Writes the report as `format`: PDF from the generator's pages, XLSX from every table, CSV
-// from the first table (a CSV file holds one table: the report's main rows). A table format
-// without tables is a ModuleError.
+// from the first table of rows (a CSV file holds one table: the report's main rows; a summary
+// sheet has no place in it). A table format without tables is a ModuleError.
 void exportReport(ExportFormat format, report::ReportGenerator& pages, const TableSheets& tables,
                   const QString& path, Progress* progress = nullptr);
 

@@ -6,6 +6,7 @@
 #include "engine/report/DisplayFormat.h"
 #include "engine/report/ReportDefinition.h"
 #include "engine/table/CellValue.h"
+#include "engine/table/XlsxSummary.h"
 
 #include <locale.h>
 #include <xlsxwriter.h>
@@ -115,6 +116,9 @@ public:
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
+    lxw_workbook* handle() const {
+        return book_;
+    }
     lxw_format* bold() const {
         return bold_;
     }
@@ -270,6 +274,13 @@ void exportXlsx(const TableSheets& sheets, const QString& path, Progress* progre
     for (const TableSheet& table : sheets) total += table.source ? table.source->rowCount() : 0;
     qint64 done = 0;
     for (const TableSheet& table : sheets) {
+        if (table.summary) {
+            const QString name = sheetName(table.name, 1);
+            writeSummarySheet(
+                book.handle(), book.addSheet(name), name, table.summary(),
+                [&book](const QString& pattern) { return book.numberFormat(pattern); });
+            continue;
+        }
         if (!table.source) continue;
         std::vector<PreparedColumn> columns = prepare(book, table);
         const int rows = table.source->rowCount();

@@ -450,7 +450,8 @@ void TF_RRastreabilidadeSinteseDesossa::visualiza() {
     auto preview = std::make_unique<TCF_Preview7>();
     CF_Preview7 = preview.get();
     const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
-    preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas);
+    preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
+                                              dados.filtroDaExecucao());
     preview->Execute(*ppRelatorio);
 }
 

@@ -29,14 +29,70 @@ for sheet in book.worksheets:
 print(json.dumps(out))
 )py";
 
-inline QJsonArray readWorkbook(const QString& path) {
+// The workbook's charts, read from its XML in file order: per chart its kind ("col" for
+// columns, "pie"), title, series (name, categories and values as range formulas) and the cells
+// its drawing anchor spans ([from column, from row, to column, to row], 0-based).
+inline const char* const kReadCharts = R"py(
+import json, re, sys, zipfile
+import xml.etree.ElementTree as ET
+C = '{http://schemas.openxmlformats.org/drawingml/2006/chart}'
+A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
+X = '{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}'
+R = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}'
+P = '{http://schemas.openxmlformats.org/package/2006/relationships}'
+book = zipfile.ZipFile(sys.argv[1])
+names = book.namelist()
+def numbered(pattern):
+    found = [n for n in names if re.match(pattern, n)]
+    return sorted(found, key=lambda n: int(re.search(r'(\d+)\.xml$', n).group(1)))
+anchors = {}
+for drawing in numbered(r'xl/drawings/drawing\d+\.xml$'):
+    rels = ET.fromstring(book.read(drawing.replace('drawings/', 'drawings/_rels/') + '.rels'))
+    targets = {r.get('Id'): 'xl/' + r.get('Target').replace('../', '') for r in rels.iter(P + 'Relationship')}
+    for anchor in ET.fromstring(book.read(drawing)):
+        chart = anchor.find('.//' + C + 'chart')
+        if chart is None:
+            continue
+        cell = lambda e: [int(e.find(X + 'col').text), int(e.find(X + 'row').text)]
+        anchors[targets[chart.get(R + 'id')]] = cell(anchor.find(X + 'from')) + cell(anchor.find(X + 'to'))
+out = []
+for name in numbered(r'xl/charts/chart\d+\.xml$'):
+    root = ET.fromstring(book.read(name))
+    plot = root.find(C + 'chart/' + C + 'plotArea')
+    bar = plot.find(C + 'barChart')
+    kind = 'pie' if plot.find(C + 'pieChart') is not None else (
+        bar.find(C + 'barDir').get('val') if bar is not None else 'other')
+    title = root.find(C + 'chart/' + C + 'title')
+    def ref(series, path):
+        found = series.find(path)
+        return found.text if found is not None else None
+    out.append({'file': name, 'kind': kind,
+                'title': ''.join(t.text or '' for t in title.iter(A + 't')) if title is not None else '',
+                'series': [{'name': ref(s, C + 'tx/' + C + 'strRef/' + C + 'f'),
+                            'categories': ref(s, C + 'cat/' + C + 'numRef/' + C + 'f') or
+                                          ref(s, C + 'cat/' + C + 'strRef/' + C + 'f'),
+                            'values': ref(s, C + 'val/' + C + 'numRef/' + C + 'f')}
+                           for s in plot.iter(C + 'ser')],
+                'anchor': anchors.get(name)})
+print(json.dumps(out))
+)py";
+
+inline QJsonArray runReader(const char* script, const QString& path) {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(kReadWorkbook), path});
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
     python.waitForFinished(60000);
     const QByteArray out = python.readAllStandardOutput();
     if (python.exitCode() != 0) ADD_FAILURE() << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(out).array();
+}
+
+inline QJsonArray readWorkbook(const QString& path) {
+    return runReader(kReadWorkbook, path);
+}
+
+inline QJsonArray readCharts(const QString& path) {
+    return runReader(kReadCharts, path);
 }
 
 inline QByteArray exportedBytes(const QString& path) {

@@ -5,6 +5,7 @@
 #include "engine/table/CsvWriter.h"
 #include "engine/table/ExportReaders.h"
 #include "engine/table/ReportExport.h"
+#include "engine/table/SummarySheet.h"
 #include "engine/table/XlsxWriter.h"
 
 #include <fcntl.h>
@@ -132,6 +133,132 @@ TEST(XlsxExport, CellsTypesFormatsHeaderAndFilters) {
     EXPECT_EQ(entradas["name"].toString(), "Entradas");
     EXPECT_EQ(entradas["filter"].toString(), "A1:B3");
     EXPECT_EQ(entradas["rows"].toArray()[2].toArray()[1].toArray()[0].toDouble(), 20.125);
+}
+
+// A summary sheet before the sheets of rows: two tables with a chart each and one table without
+// rows, whose chart is left out.
+struct Summary {
+    const QString peso = QStringLiteral("#,0.000;-#,0.000");
+    SummarySheet sheet{"Resumo do mês",
+                       {"Linha: 1", "", "Emissão: 15/12/2026 09:30"},
+                       {{"Por dia",
+                         {{"Data", ColumnKind::Date, "dd/mm/yyyy"},
+                          {"Peso", ColumnKind::Number, peso},
+                          {"Peças", ColumnKind::Number, "#,0;-#,0"}},
+                         {{QDate(2026, 12, 14), 1234.5, 3},
+                          {QDate(2026, 12, 15), 10.25, 1200},
+                          {QDate(2026, 12, 16), 0.0, 0}},
+                         {"Total", 1244.75, 1203}},
+                        {"Sem linhas", {{"Tipo"}, {"Peso", ColumnKind::Number, peso}}, {}},
+                        {"Por destino",
+                         {{"Destino"},
+                          {"Peso", ColumnKind::Number, peso},
+                          {"% do peso", ColumnKind::Number, "0.0%"}},
+                         {{"MI", 900.0, 0.75}, {"EX", 300.0, 0.25}},
+                         {"Total", 1200.0, 1.0}}},
+                       {{ChartKind::Column, "Peso por dia", 0, 0, {1}},
+                        {ChartKind::Column, "Nada", 1, 0, {1}},
+                        {ChartKind::Pie, "Participação", 2, 0, {1}}}};
+
+    // The rows' sheets after a summary named with characters a tab cannot hold.
+    TableSheets sheets(const Rows& rows) const {
+        TableSheets all = rows.sheets();
+        all.insert(all.begin(), TableSheet{"Resumo: mês", nullptr, {}, [s = sheet] { return s; }});
+        return all;
+    }
+};
+
+TEST(XlsxSummary, TablesWithChartsBesideThemThenTheRows) {
+    Rows rows;
+    const Summary summary;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("resumo.xlsx");
+    exportXlsx(summary.sheets(rows), path);
+
+    const QJsonArray book = readWorkbook(path);
+    ASSERT_EQ(book.size(), 3);
+    EXPECT_EQ(book[1].toObject()["name"].toString(), QStringLiteral("Produção"));
+    EXPECT_EQ(book[2].toObject()["name"].toString(), QStringLiteral("Entradas"));
+    const QJsonObject first = book[0].toObject();
+    EXPECT_EQ(first["name"].toString(), QStringLiteral("Resumo_ mês"));
+    const QJsonArray cells = first["rows"].toArray();
+    ASSERT_EQ(cells.size(), 29);
+    const auto cell = [&](int row, int column) { return cells[row].toArray()[column].toArray(); };
+    const auto text = [&](int row, int column) { return cell(row, column)[0].toString(); };
+
+    // Title and lines, then each table: title, bold heading, rows, bold total. A table's chart is
+    // 15 rows high, so the next table starts below it.
+    EXPECT_EQ(text(0, 0), QStringLiteral("Resumo do mês"));
+    EXPECT_TRUE(cell(0, 0)[3].toBool());
+    EXPECT_EQ(text(1, 0), QStringLiteral("Linha: 1"));
+    EXPECT_TRUE(cell(2, 0)[0].isNull());
+    EXPECT_EQ(text(3, 0), QStringLiteral("Emissão: 15/12/2026 09:30"));
+    struct Title {
+        int row;
+        QString text;
+    };
+    for (const Title& t :
+         {Title{5, "Por dia"}, Title{21, "Sem linhas"}, Title{24, "Por destino"}}) {
+        EXPECT_EQ(text(t.row, 0), t.text);
+        EXPECT_TRUE(cell(t.row, 0)[3].toBool());
+        EXPECT_TRUE(cell(t.row + 1, 0)[3].toBool()) << "heading";
+    }
+    EXPECT_EQ(text(6, 2), QStringLiteral("Peças"));
+    EXPECT_EQ(cell(7, 0)[0].toString(), "2026-12-14T00:00:00");
+    EXPECT_EQ(cell(7, 0)[1].toString(), "d");
+    EXPECT_EQ(cell(7, 0)[2].toString(), "dd/mm/yyyy");
+    EXPECT_EQ(cell(8, 1)[0].toDouble(), 10.25);
+    EXPECT_EQ(cell(8, 1)[2].toString(), "#,##0.000;-#,##0.000");
+    EXPECT_EQ(cell(8, 2)[0].toDouble(), 1200);
+    EXPECT_EQ(cell(8, 2)[2].toString(), "#,##0;-#,##0");
+    EXPECT_FALSE(cell(8, 1)[3].toBool());
+    EXPECT_EQ(text(10, 0), QStringLiteral("Total"));
+    EXPECT_EQ(cell(10, 1)[0].toDouble(), 1244.75);
+    EXPECT_TRUE(cell(10, 1)[3].toBool());
+    EXPECT_EQ(cell(10, 1)[2].toString(), "#,##0.000;-#,##0.000");
+    EXPECT_EQ(text(23, 0), QString());  // a table without rows: heading only
+    EXPECT_EQ(text(26, 0), QStringLiteral("MI"));
+    EXPECT_EQ(cell(27, 2)[0].toDouble(), 0.25);
+    EXPECT_EQ(cell(27, 2)[2].toString(), "0.0%");
+    EXPECT_EQ(cell(28, 2)[0].toDouble(), 1.0);
+
+    // Two charts, over the cells of their tables, right of the widest table.
+    const QJsonArray charts = readCharts(path);
+    ASSERT_EQ(charts.size(), 2);
+    struct Expected {
+        QString kind, title, name, categories, values;
+        int row;
+    };
+    const Expected expected[] = {{"col", "Peso por dia", "'Resumo_ mês'!$B$7",
+                                  "'Resumo_ mês'!$A$8:$A$10", "'Resumo_ mês'!$B$8:$B$10", 5},
+                                 {"pie", "Participação", "'Resumo_ mês'!$B$26",
+                                  "'Resumo_ mês'!$A$27:$A$28", "'Resumo_ mês'!$B$27:$B$28", 24}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject chart = charts[i].toObject();
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.title.toStdString());
+        EXPECT_EQ(chart["kind"].toString(), e.kind);
+        EXPECT_EQ(chart["title"].toString(), e.title);
+        const QJsonArray series = chart["series"].toArray();
+        ASSERT_EQ(series.size(), 1);
+        EXPECT_EQ(series[0].toObject()["name"].toString(), e.name);
+        EXPECT_EQ(series[0].toObject()["categories"].toString(), e.categories);
+        EXPECT_EQ(series[0].toObject()["values"].toString(), e.values);
+        const QJsonArray anchor = chart["anchor"].toArray();
+        ASSERT_EQ(anchor.size(), 4);
+        EXPECT_EQ(anchor[0].toInt(), 4);
+        EXPECT_EQ(anchor[1].toInt(), e.row);
+    }
+    EXPECT_LT(charts[0].toObject()["anchor"].toArray()[3].toInt(), 21);
+}
+
+TEST(XlsxSummary, AChartOverNoColumnIsAnErrorAndNoFile) {
+    Rows rows;
+    Summary summary;
+    summary.sheet.charts.push_back({ChartKind::Pie, "Fora", 2, 0, {3}});
+    QTemporaryDir dir;
+    EXPECT_THROW(exportXlsx(summary.sheets(rows), dir.filePath("resumo.xlsx")), ModuleError);
+    EXPECT_TRUE(filesIn(dir).isEmpty());
 }
 
 // A numeric locale with a decimal comma, as the users' own, made in `dir` (localedef; only its

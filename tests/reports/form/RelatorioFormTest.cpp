@@ -7,6 +7,8 @@
 #include "engine/report/ReportDefinition.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/sql/DbQuery.h"
+#include "engine/table/ExportReaders.h"
+#include "engine/ui/ExportDialog.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "lookup/DialogosPesquisa.h"
@@ -19,10 +21,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -382,6 +387,8 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
     form->edtOrdemProducao->setPlainText(QString::number(ordem));
 
     QStringList cabecalho;
+    const QTemporaryDir pasta;
+    const QString planilha = pasta.filePath(QStringLiteral("r.xlsx"));
     auto visto = quandoModal(
         [](QWidget* w) { return w == CF_Preview7; },
         [&](QWidget*) {
@@ -395,6 +402,8 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
                 const QString legenda = form->ppRelatorio->object<report::Label>(nome).caption;
                 if (paginas.pages().front().findText(legenda)) cabecalho << legenda;
             }
+            // So does the workbook's summary sheet.
+            CF_Preview7->Exporta({planilha, table::ExportFormat::Xlsx});
         });
     form->B_Visualiza->click();
 
@@ -404,6 +413,14 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
         QStringLiteral("Ordem Produção: %1").arg(ordem),
         QStringLiteral("Tipo Peça:  Traseiro /  Ponta de Agulha /  Dianteiro")};
     EXPECT_EQ(cabecalho.join(u'|').toStdString(), esperado.join(u'|').toStdString());
+    const QJsonArray livro = readWorkbook(planilha);
+    ASSERT_EQ(livro.size(), 3);
+    EXPECT_EQ(livro[0].toObject()["name"].toString(), QStringLiteral("Resumo"));
+    QStringList linhas;
+    for (const QJsonValue& celulas : livro[0].toObject()["rows"].toArray())
+        linhas << celulas.toArray()[0].toArray()[0].toString();
+    for (const QString& legenda : esperado)
+        EXPECT_TRUE(linhas.contains(legenda)) << legenda.toStdString();
 }
 
 TEST_F(RelatorioFormTest, PrintAsksThePrinterDialogAndOpensNoPreview) {
