@@ -9,6 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib libpq-dev
   xvfb xauth poppler-utils xdotool imagemagick
+  cups printer-driver-cups-pdf
   libxlsxwriter-dev qt6-translations-l10n
   clang libclang-rt-14-dev
   python3 python3-openpyxl
