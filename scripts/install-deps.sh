@@ -17,6 +17,8 @@ PACKAGES=(
   poppler-utils python3 python3-openpyxl
   # windows checked and photographed on a virtual display (docs' screenshots)
   xvfb xauth xdotool imagemagick openbox
+  # printing tested through a private print queue
+  cups printer-driver-cups-pdf
   # scripts/architecture-graph.sh
   graphviz
 )

@@ -282,6 +282,7 @@ std::unique_ptr<Report> criaPpRelatorio(const DataSource* pipelineRelatorio,
                                         const DataSource* ppBDEPipeline1) {
     auto r = std::make_unique<Report>();
     r->name = QStringLiteral("ppRelatorio");
+    r->documentName = QStringLiteral("Rastreabilidade Sintese da Desossa");
     r->page = PageSetup{};  // A4 portrait, 12.7 mm margins, one column
     r->dataSource = pipelineRelatorio;
     r->title.visible = false;  // no title band: the first process header opens page 1

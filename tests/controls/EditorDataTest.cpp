@@ -1,6 +1,7 @@
 // The date field typed as a masked field: what a sequence of keys leaves, and the refusal of a
 // text that is not a date.
 #include "controls/EditorData.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <QCalendarWidget>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -44,15 +44,15 @@ protected:
     }
 
     // Closes the next message box and keeps its text.
-    void fechaMensagem(int restam = 400) {
-        QTimer::singleShot(5, &janela, [this, restam] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    void fechaMensagem() {
+        test::whenReady(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+            [this] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 mensagem = box->text();
                 box->accept();
-            } else if (restam > 0) {
-                fechaMensagem(restam - 1);
-            }
-        });
+            },
+            {}, &janela);
     }
 
     // Leaves the field with Tab, as Enter does in the filter window.
@@ -60,7 +60,8 @@ protected:
         mensagem.clear();
         fechaMensagem();
         QTest::keyClick(data, Qt::Key_Tab);
-        QTest::qWait(20);
+        // What the field queued on its way out (the focus back after a refusal) has run.
+        test::turnEventLoop();
         // The window manager gives the window back its activation after a message box.
         janela.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
@@ -168,7 +169,7 @@ TEST_F(EditorDataTest, TheCalendarSetsTheDateAndOpeningItIsNoLeaving) {
     mensagem.clear();
     fechaMensagem();
     data->abreCalendario();
-    QTest::qWait(20);
+    test::turnEventLoop();
     EXPECT_TRUE(mensagem.isEmpty());
     ASSERT_TRUE(data->calendario()->isVisible());
     emit data->calendario()->activated(QDate(2026, 12, 24));

@@ -1,12 +1,13 @@
 // zenta.clausula_in: each session sees, fills and clears only its own rows.
 #include "AppSession.h"
 #include "support/TestCluster.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QSqlError>
-#include <QThread>
+#include <QTest>
 #include <set>
 #include <thread>
 
@@ -104,14 +105,15 @@ TEST_F(ClausulaInTest, ReconnectStartsEmptyAndEndedSessionsLeaveNothing) {
     }
     // Closing the client does not wait for the server process to go.
     QSqlQuery gone(scratch_->admin());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        expectOk(
-            gone.exec(
-                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)),
-            gone);
-        if (gone.next() && gone.value(0).toInt() == 0) break;
-        QThread::msleep(50);
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            expectOk(
+                gone.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                              .arg(pid)),
+                gone);
+            return gone.next() && gone.value(0).toInt() == 0;
+        },
+        kStateBoundMs));
 
     AppSession again(scratch_->connectionText());
     again.enableRole();

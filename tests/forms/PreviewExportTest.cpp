@@ -7,6 +7,7 @@
 #include "engine/ui/OutputProgress.h"
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ViewerReport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,16 +30,19 @@ using namespace desossa::test;
 
 namespace {
 
-// Rows that take a while to read, so an export lasts long enough to be watched and cancelled.
-class SlowRows : public RowTable {
+// Rows enough for an export of several units of progress, to be watched and cancelled.
+class ManyRows : public RowTable {
 public:
-    SlowRows() : RowTable({"N"}, {}) {
+    ManyRows() : RowTable({"N"}, {}) {
         for (int i = 0; i < 20000; ++i) append({i});
     }
-    QVariant value(int row, int field) const override {
-        QThread::usleep(200);
-        return RowTable::value(row, field);
-    }
+};
+
+// Every unit of progress shows the dialog and turns the event loop, however fast the work.
+struct EveryUnitShown {
+    EveryUnitShown() { ui::OutputProgress::setPace({0, 0}); }
+    ~EveryUnitShown() { ui::OutputProgress::setPace(before); }
+    const ui::OutputProgress::Pace before = ui::OutputProgress::pace();
 };
 
 struct PreviewExport : ::testing::Test {
@@ -86,7 +89,7 @@ TEST_F(PreviewExport, InTheToolBarAndTheMenuWithCtrlE) {
     // Ctrl+E in the page box opens the dialog with the three types; Esc there changes nothing.
     whenExportDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
     QTest::keyClick(form.NumEdit1, Qt::Key_E, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filters.size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filters.size() == 3; }, kStateBoundMs));
     EXPECT_TRUE(filters[0].contains(QStringLiteral("*.pdf")));
     EXPECT_TRUE(filters[1].contains(QStringLiteral("*.xlsx")));
     EXPECT_TRUE(filters[2].contains(QStringLiteral("*.csv")));
@@ -175,10 +178,11 @@ TEST_F(PreviewExport, EachFormatReadBack) {
 }
 
 TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
-    SlowRows slow;
+    const EveryUnitShown pace;
+    ManyRows rows;
     form.Planilhas = {
         {QStringLiteral("Lenta"),
-         &slow,
+         &rows,
          {{QStringLiteral("N"), QStringLiteral("N"), table::ColumnKind::Number, {}}}}};
     const QString path = dir.filePath(QStringLiteral("antigo.xlsx"));
     {
@@ -186,34 +190,35 @@ TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("anterior");
     }
-    int ticks = 0;
+    // Turns of the event loop seen while the export's dialog is up; cancelled after a few.
+    int turns = 0;
+    qint64 doneAtCancel = -1;
     QString label;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
         auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("OutputProgress"));
-        // Cancelled only after the loop has turned a while under the export.
-        if (progress && progress->isVisible() && label.isEmpty() && ticks >= 10) {
-            label = progress->labelText();
-            progress->findChild<QPushButton*>()->click();
-        }
+        if (!progress || !progress->isVisible() || !label.isEmpty()) return;
+        if (++turns < 3) return;
+        label = progress->labelText();
+        doneAtCancel = progress->value();
+        progress->findChild<QPushButton*>()->click();
     });
-    timer.start(25);
+    timer.start(0);
     EXPECT_THROW(form.Exporta({path, table::ExportFormat::Xlsx}), Cancelled);
+    // The loop turned under the export, which stopped before its end.
+    EXPECT_EQ(turns, 3);
     EXPECT_TRUE(label.startsWith(QStringLiteral("Exportando…"))) << label.toStdString();
-    // The event loop turned all along: the timer kept firing while the rows were written.
-    EXPECT_GE(ticks, 10);
+    EXPECT_LT(doneAtCancel, 20000);
     EXPECT_EQ(exportedBytes(path), QByteArray("anterior"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("antigo.xlsx")});
 }
 
 TEST(OutputProgressTexts, PrintingSaysWhichPageOfHowMany) {
+    const EveryUnitShown pace;
     const auto progress = ui::OutputProgress::forPrinting(nullptr);
     EXPECT_TRUE(progress->advance(0, 0));
     EXPECT_EQ(progress->dialog().labelText(), QStringLiteral("Preparando as páginas…"));
-    EXPECT_TRUE(progress->advance(2, 41));
-    QTest::qWait(60);
     EXPECT_TRUE(progress->advance(2, 41));
     EXPECT_EQ(progress->dialog().labelText(), QStringLiteral("Imprimindo página 3 de 41"));
     progress->dialog().cancel();

@@ -4,6 +4,7 @@
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ViewerReport.h"
 #include "forms/U_Preview7.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -250,7 +251,7 @@ TEST_F(PrintForm, MenuShortcutsWorkOnlyOnceAWindowAttachesTheMenu) {
 TEST_F(PrintForm, AltAcceleratorClicksTheButton) {
     form.edit->setFocus();
     QTest::keyClick(form.edit, Qt::Key_V, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form.senders.isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form.senders.isEmpty(); }, test::kStateBoundMs));
     EXPECT_EQ(form.senders.value(0), form.B_Visualiza);
 }
 

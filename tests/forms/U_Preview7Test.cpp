@@ -6,11 +6,13 @@
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ThumbnailPanel.h"
 #include "engine/ui/ViewerReport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <climits>
 
 using namespace desossa;
 
@@ -32,7 +35,8 @@ struct Preview : ::testing::Test {
         form.ppViewer1->setReport(&data.report);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); },
+                                    test::kStateBoundMs));
     }
     // The keys work inside the current page.
     int position() const { return form.ppViewer1->pagePosition(); }
@@ -226,7 +230,7 @@ TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
     test::ViewerReport data(5, QStringLiteral("NO_SUCH_FIELD"));
     TCF_Preview7 form;
     QStringList messages;
-    int quietTicks = 0;
+    const QDeadlineTimer bound(test::kStateBoundMs);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -234,7 +238,10 @@ TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
             box->close();
             // Back in the window, the page box gets the focus again: no second generation.
             form.activateWindow();
-        } else if (!messages.isEmpty() && ++quietTicks == 10) {
+        } else if ((!messages.isEmpty() && form.isActiveWindow() &&
+                    QApplication::focusWidget() == form.NumEdit1) ||
+                   bound.hasExpired()) {
+            // Entering the box would have generated again by now, and shown the error again.
             form.close();
         }
     });
@@ -249,15 +256,18 @@ TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
 
 namespace {
 
-// The window shown on a report of `rows` text lines (27 a page), as Execute would show it.
+// The window shown on a report of `rows` text lines (27 a page), as Execute would show it;
+// `slicePages` 0 holds the generation after page 1.
 struct ShownPreview {
-    explicit ShownPreview(int rows) : data(rows) {
+    explicit ShownPreview(int rows, int slicePages = INT_MAX) : data(rows) {
+        form.ppViewer1->setSlicePages(slicePages);
         form.ppViewer1->setReport(&data.report);
         form.show();
         shown = QTest::qWaitForWindowActive(&form);
     }
     bool generated() {
-        return QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); }, 30000);
+        return QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); },
+                               test::kStateBoundMs);
     }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
@@ -282,7 +292,8 @@ TEST(PreviewFind, KeysOfTheFindBar) {
     ASSERT_TRUE(p.form.BarraLocalizar->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClicks(edit, QStringLiteral("uniao"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); },
+                                test::kStateBoundMs));
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -302,7 +313,8 @@ TEST(PreviewFind, KeysOfTheFindBar) {
     }
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("zzz"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); },
+                                test::kStateBoundMs));
     EXPECT_EQ(p.found(), QStringLiteral("Nenhuma ocorrência"));
     p.key(Qt::Key_Return);
     EXPECT_EQ(p.form.ppViewer1->currentPage(), 3);
@@ -327,7 +339,8 @@ TEST(PreviewFind, MatchIsMarkedOnThePage) {
     ASSERT_TRUE(p.generated());
     p.form.B_Localiza->click();
     QTest::keyClicks(p.form.BarraLocalizar->edit(), QStringLiteral("europeia"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); },
+                                test::kStateBoundMs));
     const auto* search = p.form.BarraLocalizar->search();
     ASSERT_NE(search->currentMatch(), nullptr);
     const QRectF mm =
@@ -364,15 +377,23 @@ TEST(PreviewThumbnails, ToggledFromToolBarAndMenu) {
 }
 
 TEST(PreviewProgress, OpensOnPageOneAndCountsTheRest) {
-    ShownPreview p(40000);  // 1,482 pages
+    ShownPreview p(40000, 0);  // 1,482 pages, held after the first
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.form.Executed);
     ASSERT_TRUE(p.form.ppViewer1->isGenerating());
-    EXPECT_TRUE(p.form.L_Status->text().startsWith(QStringLiteral("Página 1 de ")));
-    EXPECT_TRUE(p.form.L_Status->text().endsWith(QChar(0x2026)))
-        << p.form.L_Status->text().toStdString();
+    EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1 de 1") + QChar(0x2026));
+    // The count follows the pages made.
+    p.form.ppViewer1->setSlicePages(1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return p.form.ppViewer1->pageCount() >= 3; }, test::kStateBoundMs));
+    p.form.ppViewer1->setSlicePages(0);
+    const int made = p.form.ppViewer1->pageCount();
+    EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1 de %1").arg(made) + QChar(0x2026));
     // Ctrl+End before the last page exists: shown once it does.
     p.key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p.form.ppViewer1->currentPage(), 1);
+    EXPECT_EQ(p.form.ppViewer1->awaitedPage(), INT_MAX);
+    p.form.ppViewer1->setSlicePages(INT_MAX);
     ASSERT_TRUE(p.generated());
     EXPECT_EQ(p.form.ppViewer1->currentPage(), 1482);
     EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1482 de 1482"));
@@ -380,7 +401,7 @@ TEST(PreviewProgress, OpensOnPageOneAndCountsTheRest) {
 }
 
 TEST(PreviewProgress, ClosingStopsTheGeneration) {
-    auto p = std::make_unique<ShownPreview>(60000);
+    auto p = std::make_unique<ShownPreview>(60000, 1);  // 2,223 pages, one a slice
     ASSERT_TRUE(p->shown);
     ASSERT_TRUE(p->form.ppViewer1->isGenerating());
     p->form.B_Localiza->click();
@@ -390,10 +411,10 @@ TEST(PreviewProgress, ClosingStopsTheGeneration) {
     EXPECT_FALSE(p->form.isVisible());
     EXPECT_FALSE(p->form.ppViewer1->isGenerating());
     const int made = p->form.ppViewer1->pageCount();
-    QTest::qWait(30);
+    test::turnEventLoop();
     EXPECT_EQ(p->form.ppViewer1->pageCount(), made);
     p.reset();  // released mid-generation (the sanitizer build checks what is left)
-    QTest::qWait(10);
+    test::turnEventLoop();
 }
 
 TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {

@@ -2,10 +2,13 @@
 
 #include "ConnectedModule.h"
 #include "support/TestCluster.h"
+#include "support/Waits.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <ostream>
@@ -43,31 +46,38 @@ private:
 // Runs `acao` inside the modal loop that the dialog's Open starts, once the dialog is the active
 // modal window (not while a message box of its opening is up). If the action leaves the dialog
 // open, it is cancelled so that a failing test never hangs.
-inline void duranteModal(QWidget* dialogo, std::function<void()> acao, int tentativas = 2000) {
-    QTimer::singleShot(tentativas == 2000 ? 0 : 1, dialogo, [dialogo, acao, tentativas] {
-        if (QApplication::activeModalWidget() != dialogo && tentativas > 0) {
-            duranteModal(dialogo, acao, tentativas - 1);
-            return;
-        }
-        acao();
-        if (dialogo->isVisible()) QMetaObject::invokeMethod(dialogo, "reject");
-    });
+inline void duranteModal(QWidget* dialogo, std::function<void()> acao) {
+    const QPointer<QWidget> alvo(dialogo);
+    const auto encerra = [alvo] {
+        if (alvo && alvo->isVisible()) QMetaObject::invokeMethod(alvo, "reject");
+    };
+    test::whenReady([alvo] { return alvo && QApplication::activeModalWidget() == alvo; },
+                    [acao, encerra] {
+                        acao();
+                        encerra();
+                    },
+                    [encerra] {
+                        ADD_FAILURE() << "the dialog never became the active modal window";
+                        encerra();
+                    },
+                    dialogo);
 }
 
 // Closes the next message box that appears (the test is inside a nested loop meanwhile) and
 // keeps its text.
-inline void fechaProximaMensagem(QString* texto, int tentativas = 500) {
-    if (tentativas <= 0) return;
-    QTimer::singleShot(1, [texto, tentativas] {
+inline void fechaProximaMensagem(QString* texto) {
+    const auto caixa = []() -> QMessageBox* {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                if (texto) *texto = box->text();
-                box->done(QMessageBox::Ok);
-                return;
-            }
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
         }
-        fechaProximaMensagem(texto, tentativas - 1);
-    });
+        return nullptr;
+    };
+    test::whenReady([caixa] { return caixa() != nullptr; },
+                    [caixa, texto] {
+                        QMessageBox* box = caixa();
+                        if (texto) *texto = box->text();
+                        box->done(QMessageBox::Ok);
+                    });
 }
 
 }  // namespace desossa::test

@@ -86,12 +86,16 @@ void teclasNaListaAberta(QDialog* dlg, QComboBox* lista) {
         SCOPED_TRACE(c.nome);
         lista->setFocus();
         lista->showPopup();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lista->view()->isVisible(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return lista->view()->isVisible(); }, test::kStateBoundMs));
         // The open list has the keyboard (a grab that the offscreen platform cannot make).
         QWidget* alvo = lista->view();
         if (c.tecla != Qt::Key_Escape) QTest::keyClick(alvo, Qt::Key_Down);
         QTest::keyClick(alvo, c.tecla);
-        QTest::qWait(10);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !lista->view()->isVisible(); }, test::kStateBoundMs));
+        // What the key queued has run too: the dialog is still there.
+        test::turnEventLoop();
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_FALSE(lista->view()->isVisible());
         EXPECT_EQ(lista->currentIndex(), c.indice);

@@ -10,7 +10,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
@@ -92,12 +91,13 @@ TEST(BadInput, EachBadTextIsAClearErrorAndAGoodTextConnectsAfterwards) {
              QStringLiteral("postgresql:///zenta?host=%1/socket&port=1").arg(test::clusterDir()))
              .toLatin1(),
          "socket"},
+        // libpq's "timeout expired": the connect timeout ended the wait, not a hang.
         {"server that never answers",
          comLinha(
              bom, "SERVER NAME",
              QStringLiteral("postgresql://127.0.0.1:%1/zenta?connect_timeout=2").arg(mudo.port()))
              .toLatin1(),
-         "timeout"},
+         "timeout expired"},
         {"wrong user password", comLinha(bom, "PASSWORD", QStringLiteral("errada")).toLatin1(),
          "password authentication failed"},
         {"wrong role password", bom.toLatin1(), "senha do papel ZENTA_USER inválida", "ERRADA1"},
@@ -109,14 +109,10 @@ TEST(BadInput, EachBadTextIsAClearErrorAndAGoodTextConnectsAfterwards) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         if (c.senhaPapel) qputenv("DESOSSA_ROLE_PASSWORD", c.senhaPapel);
-        QElapsedTimer relogio;
-        relogio.start();
         const QString erro =
             erroDe([&] { lib.dbSync(0, 0, c.texto.isNull() ? nullptr : c.texto.constData()); });
         qunsetenv("DESOSSA_ROLE_PASSWORD");
         EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << erro.left(300).toStdString();
-        // Bounded by the connect timeout (2 s here), never a hang.
-        EXPECT_LT(relogio.elapsed(), 30000);
         // Nothing of the secrets in the message.
         EXPECT_FALSE(erro.contains(test::rolePassword()));
         EXPECT_EQ(erroDe([&] {

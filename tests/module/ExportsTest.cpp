@@ -1,12 +1,12 @@
 #include "LoadedLibrary.h"
 #include "engine/core/ModuleError.h"
 #include "support/TestCluster.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 
 using namespace desossa;
@@ -32,12 +32,12 @@ TEST(Exports, ConnectSetCompanyOpenAndReleaseThroughTheLibrary) {
         lib.openReport(0, 0);                // non-modal: returns at once
         // Modal flag 2 is modal: the window runs until closed.
         QString modalTitle;
-        QTimer::singleShot(50, [&] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                modalTitle = w->windowTitle();
-                w->close();
-            }
-        });
+        test::whenReady([] { return QApplication::activeModalWidget() != nullptr; },
+                        [&] {
+                            QWidget* w = QApplication::activeModalWidget();
+                            modalTitle = w->windowTitle();
+                            w->close();
+                        });
         lib.openReport(0, 2);
         EXPECT_EQ(modalTitle, QStringLiteral("Rastreabilidade Sintese da Desossa"));
         lib.libExit();

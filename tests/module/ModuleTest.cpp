@@ -5,13 +5,14 @@
 #include "module/ModuleLifecycle.h"
 #include "module/ReportOpening.h"
 #include "support/TestCluster.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QThread>
+#include <QTest>
 #include <functional>
 
 using namespace desossa;
@@ -165,13 +166,11 @@ TEST_F(ModuleTest, LibExitReleasesTheDataModuleAndClosesTheSession) {
               QStringLiteral("Módulo não carregado ou já liberado (LibExit)"));
     // The server ends the backend shortly after the client leaves.
     QSqlQuery q(db.admin());
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-        ASSERT_TRUE(q.exec(
-            QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)));
-        ASSERT_TRUE(q.next());
-        gone = q.value(0).toInt() == 0;
-        if (!gone) QThread::msleep(20);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                              .arg(pid)) &&
+                   q.next() && q.value(0).toInt() == 0;
+        },
+        test::kStateBoundMs));
 }

@@ -6,8 +6,10 @@
 #include "engine/core/ModuleError.h"
 #include "engine/sql/DbQuery.h"
 #include "support/TestCluster.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <atomic>
 #include <functional>
@@ -84,7 +86,8 @@ TEST_F(SessaoAposCancelamento, CancelFromAnotherSessionLeavesTheSessionUsable) {
                 QSqlDatabase::cloneDatabase(QStringLiteral("desossa_test_admin_") + nome, conexao);
             if (db.open()) {
                 QSqlQuery q(db);
-                for (int i = 0; i < 400 && !cancelado; ++i) {
+                for (const QDeadlineTimer limite(test::kStateBoundMs);
+                     !cancelado && !limite.hasExpired();) {
                     q.exec(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity "
                                           "WHERE pid = %1 AND wait_event_type = 'Lock'")
                                .arg(backend));

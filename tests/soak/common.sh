@@ -38,6 +38,17 @@ batch() {
 # The report's text, without the print time of the page footers.
 report_text() { pdftotext -layout "$1" - | sed -E 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?//g'; }
 
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, for at most SECONDS. A state
+# is awaited, not a time: the bound is far beyond what a loaded machine needs.
+wait_until() {
+    local limit=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$limit" ] || return 1
+        sleep 0.05
+    done
+}
+
 # The module's backend in our database (the login user, not the admin).
 module_backend() {
     admin "$DB" "SELECT pid FROM pg_stat_activity WHERE datname = '$DB' AND usename = 'zenta_app' $1 LIMIT 1"

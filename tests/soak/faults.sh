@@ -12,6 +12,19 @@ make_database 1
 batch "$WORK/report.pdf" || fail "first run: $(cat "$WORK/report.pdf.log")"
 good="$(md5sum <"$WORK/report.pdf")"
 
+# The session holding a fault's lock has it (it sleeps inside its transaction meanwhile).
+holder_has_lock() {
+    [ "$(admin "$DB" "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a USING (pid)
+                      WHERE a.application_name = 'soak_holder' AND l.granted
+                        AND l.mode = 'AccessExclusiveLock'")" -gt 0 ]
+}
+
+# backend_found CONDITION: sets pid to the module's backend meeting CONDITION, if any.
+backend_found() {
+    pid="$(module_backend "$1")"
+    [ -n "$pid" ]
+}
+
 # fault NAME SETUP_SQL WAIT_CONDITION UNDO_SQL ACTION MESSAGE
 fault() {
     local name="$1" setup="$2" wait_on="$3" undo="$4" action="$5" message="$6"
@@ -20,21 +33,16 @@ fault() {
     if [[ "$setup" == LOCK* ]]; then
         # Held by a session of its own until the fault is over.
         PGAPPNAME=soak_holder psql -X -q -h "$SOCK" -p "$PORT" -U zenta_admin -d "$DB" \
-            -c "BEGIN; $setup; SELECT pg_sleep(60);" >/dev/null 2>&1 &
+            -c "BEGIN; $setup; SELECT pg_sleep(600);" >/dev/null 2>&1 &
         holder=$!
-        sleep 0.5
+        wait_until 120 holder_has_lock || fail "$name: the lock was never taken"
     elif [ -n "$setup" ]; then
         admin "$DB" "$setup" || fail "$name: setup"
     fi
     batch "$WORK/report.pdf" &
     local run=$!
     local pid=""
-    for _ in $(seq 1 300); do
-        pid="$(module_backend "$wait_on")"
-        [ -n "$pid" ] && break
-        sleep 0.05
-    done
-    [ -n "$pid" ] || fail "$name: the run never reached the point"
+    wait_until 120 backend_found "$wait_on" || fail "$name: the run never reached the point"
     admin "$DB" "SELECT $action($pid)" >/dev/null
     wait "$run"
     local status=$?
@@ -55,7 +63,7 @@ fault() {
 }
 
 terminated="terminating connection due to administrator command"
-slow_insert="CREATE FUNCTION soak_lento() RETURNS trigger LANGUAGE plpgsql AS \$\$BEGIN PERFORM pg_sleep(30); RETURN NULL; END\$\$;
+slow_insert="CREATE FUNCTION soak_lento() RETURNS trigger LANGUAGE plpgsql AS \$\$BEGIN PERFORM pg_sleep(600); RETURN NULL; END\$\$;
 CREATE TRIGGER lento BEFORE INSERT ON zenta.clausula_in_sessao FOR EACH STATEMENT EXECUTE FUNCTION soak_lento()"
 undo_insert="DROP TRIGGER lento ON zenta.clausula_in_sessao; DROP FUNCTION soak_lento()"
 inserting="AND state = 'active' AND query ILIKE '%insert into zenta.clausula_in%'"
@@ -75,18 +83,14 @@ fault "cancelled while waiting on a lock" "LOCK TABLE zenta_ven.ordem_venda IN A
 echo "== terminated while the logo is read"
 admin "$DB" "CREATE OR REPLACE FUNCTION pkg_zenta.get_empresa() RETURNS numeric LANGUAGE plpgsql
     STABLE AS \$\$ BEGIN
-        IF current_query() ILIKE '%logotipo%' THEN PERFORM pg_sleep(30); END IF;
+        IF current_query() ILIKE '%logotipo%' THEN PERFORM pg_sleep(600); END IF;
         RETURN coalesce(CAST(nullif(current_setting('zenta.empresa', true), '') AS numeric), 0);
     END \$\$" || fail "logo: setup"
 batch "$WORK/report.pdf" &
 run=$!
 pid=""
-for _ in $(seq 1 300); do
-    pid="$(module_backend "AND state = 'active' AND query ILIKE '%logotipo%'")"
-    [ -n "$pid" ] && break
-    sleep 0.05
-done
-[ -n "$pid" ] || fail "logo: the run never read the logo"
+wait_until 120 backend_found "AND state = 'active' AND query ILIKE '%logotipo%'" ||
+    fail "logo: the run never read the logo"
 admin "$DB" "SELECT pg_terminate_backend($pid)" >/dev/null
 wait "$run"
 status=$?

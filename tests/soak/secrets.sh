@@ -18,7 +18,9 @@ batch "$WORK/report.pdf" --orders 1,2 --destinations MI || fail "run: $(cat "$WO
 sed -e 's/^PASSWORD=.*$/PASSWORD=SenhaErradaXyz9\r/' "$WORK/connection.txt" >"$WORK/wrong.txt"
 "$BATCH" --connection "$WORK/wrong.txt" -o "$WORK/x.pdf" >"$WORK/wrong.log" 2>&1 \
     && fail "a wrong password connected"
-sleep 0.5
+# The server's log is written by a process of its own: wait until the last run's failure is in.
+refused_logged() { tail -c +$((before + 1)) "$log" | grep -q "password authentication failed"; }
+wait_until 120 refused_logged || fail "the refused login never reached the server log"
 tail -c +$((before + 1)) "$log" >"$WORK/server.log"
 
 grep -q "clausula_in" "$WORK/server.log" || fail "statements were not logged: the check saw nothing"

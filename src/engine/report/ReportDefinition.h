@@ -111,6 +111,8 @@ public:
     Report& operator=(const Report&) = delete;
 
     QString name;
+    // What the print system calls a job of this report (and a file printed from it).
+    QString documentName;
     PageSetup page;
     const DataSource* dataSource = nullptr;  // not owned
     // Numbers print with this locale's separators.

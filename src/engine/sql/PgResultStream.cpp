@@ -98,11 +98,12 @@ void PgResultStream::pump(int budgetMs) {
 
     QElapsedTimer slice;
     slice.start();
+    int rows = 0;
     while (!PQisBusy(conn_)) {
         PGresult* result = PQgetResult(conn_);
         if (!result) return finish();
         take(result);
-        if (budgetMs > 0 && slice.elapsed() >= budgetMs) {
+        if (budgetMs > 0 && (++rows >= sliceRows_ || slice.elapsed() >= budgetMs)) {
             // Rows already in libpq's buffer wake no socket notifier: come back after the
             // events waiting now.
             continuation_ = true;

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +67,11 @@ public:
     // The rows read, column by column; the stream is left without rows.
     QList<ValueColumn> takeColumns();
 
+    // Most rows one slice reads while the event loop runs (at least 1); by default as many as
+    // fit in a few milliseconds. Tests set it so that what they see of the slicing does not
+    // depend on the machine's speed.
+    void setSliceRows(int rows) { sliceRows_ = std::max(1, rows); }
+
 signals:
     // Rows read so far; at most about twenty times a second.
     void progress(qint64 rows);
@@ -92,6 +99,7 @@ private:
     bool flushing_ = false;
     bool continuation_ = false;
     bool cancelRequested_ = false;
+    int sliceRows_ = INT_MAX;
 };
 
 }  // namespace desossa

@@ -7,20 +7,29 @@
 
 namespace desossa::ui {
 namespace {
-// Shorter work shows no dialog at all.
-constexpr int kShowAfterMs = 400;
-// Often enough for a live window, rarely enough to cost nothing against the work.
-constexpr int kUpdateEveryMs = 40;
+OutputProgress::Pace& currentPace() {
+    static OutputProgress::Pace value;
+    return value;
+}
 }  // namespace
+
+OutputProgress::Pace OutputProgress::pace() {
+    return currentPace();
+}
+
+void OutputProgress::setPace(const Pace& value) {
+    currentPace() = {std::max(0, value.showAfterMs), std::max(0, value.updateEveryMs)};
+}
 
 OutputProgress::OutputProgress(QWidget* parent, const QString& pattern, const QString& waiting)
     : dialog_(std::make_unique<QProgressDialog>(waiting, QStringLiteral("Cancelar"), 0, 0, parent)),
       pattern_(pattern),
-      waiting_(waiting) {
+      waiting_(waiting),
+      updateEveryMs_(currentPace().updateEveryMs) {
     dialog_->setObjectName(QStringLiteral("OutputProgress"));
     dialog_->setWindowTitle(QStringLiteral("Aguarde"));
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(kShowAfterMs);
+    dialog_->setMinimumDuration(currentPace().showAfterMs);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumWidth(320);
@@ -36,7 +45,7 @@ std::unique_ptr<OutputProgress> OutputProgress::forPrinting(QWidget* parent) {
 }
 
 bool OutputProgress::advance(qint64 done, qint64 total) {
-    if (sinceUpdate_.elapsed() >= kUpdateEveryMs || done == 0) {
+    if (sinceUpdate_.elapsed() >= updateEveryMs_ || done == 0) {
         sinceUpdate_.restart();
         if (total > 0) {
             dialog_->setMaximum(int(std::min<qint64>(total, INT_MAX)));

@@ -28,11 +28,24 @@ public:
     // The printing texts: "Imprimindo página k de N".
     static std::unique_ptr<OutputProgress> forPrinting(QWidget* parent);
 
+    // How long the work runs before the dialog appears, and how often the dialog is updated
+    // and the event loop turned, in ms, for the progress made from now on. Tests set 0 and 0,
+    // so that every unit of work shows and turns the loop whatever the machine's speed.
+    struct Pace {
+        // Shorter work shows no dialog at all.
+        int showAfterMs = 400;
+        // Often enough for a live window, rarely enough to cost nothing against the work.
+        int updateEveryMs = 40;
+    };
+    static Pace pace();
+    static void setPace(const Pace& value);
+
 private:
     std::unique_ptr<QProgressDialog> dialog_;
     QString pattern_;
     QString waiting_;
     QElapsedTimer sinceUpdate_;
+    int updateEveryMs_;
 };
 
 }  // namespace desossa::ui

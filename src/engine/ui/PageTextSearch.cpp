@@ -47,6 +47,7 @@ void PageTextSearch::restart() {
     current_ = -1;
     nextPage_ = 0;
     waitingNext_ = false;
+    slices_ = 0;
     startPage_ = std::max(0, viewer_->currentPage() - 1);
     if (folded_.isEmpty()) {
         timer_.stop();
@@ -78,7 +79,10 @@ void PageTextSearch::slice() {
     clock.start();
     const int before = count();
     const int available = viewer_->pageCount();
-    while (nextPage_ < available && clock.elapsed() < kSliceMs) searchPage(nextPage_++);
+    ++slices_;
+    for (int read = 0; nextPage_ < available && read < slicePages_ && clock.elapsed() < kSliceMs;
+         ++read)
+        searchPage(nextPage_++);
     if (nextPage_ >= available) timer_.stop();  // until more pages come
 
     if (current_ < 0 && count() > before) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringMatcher>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace desossa::report {
@@ -60,6 +62,12 @@ public:
     // Searches every page that exists now, without slicing (for benchmarks and tests).
     void runToEnd();
 
+    // Most pages one slice reads (at least 1); by default as many as fit in a few
+    // milliseconds. Tests set it, and count the slices, so that what they see of the slicing
+    // does not depend on the machine's speed.
+    void setSlicePages(int pages) { slicePages_ = std::max(1, pages); }
+    int slices() const { return slices_; }
+
 signals:
     // The matches found so far or the completeness changed.
     void matchesChanged();
@@ -81,6 +89,8 @@ private:
     int nextPage_ = 0;   // first page not searched yet
     int startPage_ = 0;  // where the first current match is looked for
     bool waitingNext_ = false;
+    int slicePages_ = INT_MAX;
+    int slices_ = 0;  // slices run since the search began
     QTimer timer_;
     // Scratch buffers, kept between pages.
     QString buffer_;

@@ -52,6 +52,7 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::setReport(report::Report* report) {
     sliceTimer_.stop();
+    generating_ = false;
     generator_.reset();
     report_ = report;
     pageCount_ = 0;
@@ -65,6 +66,7 @@ void ReportViewer::setReport(report::Report* report) {
 
 void ReportViewer::generate() {
     sliceTimer_.stop();
+    generating_ = false;
     generator_.reset();
     pageCount_ = 0;
     currentPage_ = 0;
@@ -89,8 +91,19 @@ void ReportViewer::generate() {
     if (generator_->isFinished()) {
         endGeneration();
     } else {
-        sliceTimer_.start();
+        generating_ = true;
+        if (slicePages_ > 0) sliceTimer_.start();
         updateStatus();
+    }
+}
+
+void ReportViewer::setSlicePages(int pages) {
+    slicePages_ = std::max(0, pages);
+    if (!generating_) return;
+    if (slicePages_ > 0) {
+        sliceTimer_.start();
+    } else {
+        sliceTimer_.stop();
     }
 }
 
@@ -102,9 +115,10 @@ void ReportViewer::generateSlice() {
     QElapsedTimer clock;
     clock.start();
     try {
+        int made = 0;
         do {
             generator_->page(generator_->generatedPageCount());
-        } while (!generator_->isFinished() && clock.elapsed() < kSliceMs);
+        } while (!generator_->isFinished() && ++made < slicePages_ && clock.elapsed() < kSliceMs);
     } catch (const std::exception& e) {
         // The pages made so far stay readable; the report ends there.
         const auto* error = dynamic_cast<const ModuleError*>(&e);
@@ -135,20 +149,22 @@ void ReportViewer::pagesAdded() {
 
 void ReportViewer::endGeneration() {
     sliceTimer_.stop();
+    generating_ = false;
     if (awaitedPage_ > 0) showPage(std::min(awaitedPage_, pageCount_), true);
     updateStatus();
     emit generationFinished();
 }
 
 void ReportViewer::stopGeneration() {
-    if (!sliceTimer_.isActive()) return;
+    if (!generating_) return;
+    generating_ = false;
     sliceTimer_.stop();
     awaitedPage_ = 0;
     updateStatus();
 }
 
 void ReportViewer::finishGeneration() {
-    if (!generator_ || !sliceTimer_.isActive()) return;
+    if (!generator_ || !generating_) return;
     sliceTimer_.stop();
     try {
         generator_->generateAll();

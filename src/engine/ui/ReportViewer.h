@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <QTimer>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,11 @@ public:
     void generate();
     bool isGenerated() const { return generator_ != nullptr; }
     // Pages are still being made.
-    bool isGenerating() const { return sliceTimer_.isActive(); }
+    bool isGenerating() const { return generating_; }
+    // Most pages one slice makes; by default as many as fit in a few milliseconds. 0 holds the
+    // generation where it is, still in progress, until a step is set again. Tests set it so
+    // that what they see of a generation does not depend on the machine's speed.
+    void setSlicePages(int pages);
     // Stops making pages (the pages made stay); closing the window does this.
     void stopGeneration();
     // Makes every page left now, blocking; for printing the whole report.
@@ -155,6 +160,8 @@ private:
     report::Report* report_ = nullptr;
     std::unique_ptr<report::ReportGenerator> generator_;
     QTimer sliceTimer_;
+    bool generating_ = false;
+    int slicePages_ = INT_MAX;
     const PageTextSearch* search_ = nullptr;
     int pageCount_ = 0;
     int currentPage_ = 0;

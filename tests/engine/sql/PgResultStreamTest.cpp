@@ -8,12 +8,12 @@
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/PgResultStream.h"
 #include "support/TestCluster.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <QVariant>
 
@@ -47,15 +47,8 @@ protected:
     }
     // Waits (turning the event loop) until the module's statement is seen running.
     bool esperaAtivo() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000) {
-            if (estadoDoServidor().startsWith(u"active")) return true;
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return false;
+        return QTest::qWaitFor([this] { return estadoDoServidor().startsWith(u"active"); },
+                               test::kStateBoundMs);
     }
     void sessaoUsavel() {
         DbQuery q(connection);
@@ -169,32 +162,40 @@ TEST_F(PgResultStreamTest, CancelStopsTheStatementOnTheServer) {
 }
 
 TEST_F(PgResultStreamTest, EventLoopKeepsTurningWhileAStatementRunsAndRowsArrive) {
-    int batidas = 0;
-    qint64 maiorIntervalo = 0;
-    QElapsedTimer desde;
-    QTimer relogio;
-    relogio.setInterval(10);
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        if (desde.isValid())
-            maiorIntervalo = std::max(maiorIntervalo, desde.restart());
-        else
-            desde.start();
-        ++batidas;
-    });
-    relogio.start();
+    lePid();
+    // The statement waits on a lock held here until the loop has been seen turning beside it.
+    QSqlQuery trava(db.admin());
+    test::expectOk(trava.exec(QStringLiteral("select pg_advisory_lock(4242)")), trava);
+    int voltasEsperando = 0;
+    bool soltou = false;
+    qint64 parcial = 0;  // rows seen read while more were still to come
     PgResultStream stream(connection);
+    stream.setSliceRows(1000);
+    QTimer volta;
+    volta.setInterval(0);
+    QObject::connect(&volta, &QTimer::timeout, [&] {
+        if (!soltou) {
+            if (estadoDoServidor() != u"active/Lock" || ++voltasEsperando < 3) return;
+            test::expectOk(trava.exec(QStringLiteral("select pg_advisory_unlock(4242)")), trava);
+            soltou = true;
+        } else if (stream.rowCount() > 0 && stream.rowCount() < 100000) {
+            parcial = stream.rowCount();
+        }
+    });
+    volta.start();
     qint64 avisado = 0;
     QObject::connect(&stream, &PgResultStream::progress, [&](qint64 n) { avisado = n; });
-    // Half a second of waiting, then many rows to read.
-    stream.start(QStringLiteral(
-        "select g, repeat('x', 40) from (select pg_sleep(0.5)) s, generate_series(1, 100000) g"));
+    stream.start(
+        QStringLiteral("select g, repeat('x', 40) from (select pg_advisory_xact_lock(4242)) "
+                       "s, generate_series(1, 100000) g"));
     stream.wait(PgResultStream::Wait::EventLoop);
-    relogio.stop();
+    volta.stop();
+    EXPECT_TRUE(soltou);
+    EXPECT_EQ(voltasEsperando, 3);
+    // Read in slices of at most 1,000 rows, with the loop turning between them.
+    EXPECT_GT(parcial, 0);
     EXPECT_EQ(stream.rowCount(), 100000);
     EXPECT_EQ(avisado, 100000);
-    // At a 10 ms interval a turning loop fires many times in half a second and more.
-    EXPECT_GE(batidas, 20);
-    std::printf("timer ticks %d, longest gap %lld ms\n", batidas, maiorIntervalo);
     sessaoUsavel();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/SearchFolding.h"
 #include "engine/ui/ThumbnailPanel.h"
 #include "engine/ui/ViewerReport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 using namespace desossa;
 using desossa::ui::PageTextSearch;
@@ -24,7 +26,7 @@ using desossa::ui::ReportViewer;
 namespace {
 
 bool waitUntilGenerated(ReportViewer& viewer) {
-    return QTest::qWaitFor([&] { return !viewer.isGenerating(); }, 20000);
+    return QTest::qWaitFor([&] { return !viewer.isGenerating(); }, test::kStateBoundMs);
 }
 
 // A text viewer of 100 rows (4 pages), generated, 800 × 600.
@@ -40,7 +42,7 @@ struct Find : ::testing::Test {
         ASSERT_TRUE(waitUntilGenerated(viewer));
     }
     bool searched() {
-        return QTest::qWaitFor([this] { return search.isComplete(); }, 20000);
+        return QTest::qWaitFor([this] { return search.isComplete(); }, test::kStateBoundMs);
     }
     // The text of the current match, as the page has it.
     QString currentText() const {
@@ -168,22 +170,29 @@ TEST_F(Find, NextWaitsForAMatchStillToBeGenerated) {
 }
 
 TEST(FindSlices, LargeReportIsSearchedInSlices) {
-    // 2,000 pages: the search yields to the event loop instead of reading them all at once.
+    // 2,000 pages read 100 at a time: the search yields to the event loop between slices.
     test::TextViewerReport big(54000);
     ReportViewer viewer;
     viewer.setReport(&big.report);
     viewer.generate();
     viewer.finishGeneration();
     PageTextSearch search(&viewer);
+    search.setSlicePages(100);
     search.setQuery(QStringLiteral("lote"));
-    int turns = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
-    ticker.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search.isComplete(); }, 20000));
-    EXPECT_EQ(search.count(), 54000 - 4 + 1);
-    EXPECT_FALSE(viewer.isGenerating());  // the four others, plus "(lote 90)"
-    EXPECT_GT(turns, 1);
+    // Work queued as the first slice ends has its turn before the search is done.
+    std::optional<bool> completeWhenQueuedWorkRan;
+    bool queued = false;
+    QObject::connect(&search, &PageTextSearch::matchesChanged, &search, [&] {
+        if (queued || search.slices() != 1) return;
+        queued = true;
+        QMetaObject::invokeMethod(
+            &search, [&] { completeWhenQueuedWorkRan = search.isComplete(); },
+            Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.isComplete(); }, test::kStateBoundMs));
+    EXPECT_EQ(search.count(), 54000 - 4 + 1);  // the four others, plus "(lote 90)"
+    EXPECT_EQ(completeWhenQueuedWorkRan, false);
+    EXPECT_GE(search.slices(), 20);
 }
 
 TEST(ViewerGeneration, PageAskedForBeforeItExistsIsShownWhenMade) {
@@ -200,7 +209,7 @@ TEST(ViewerGeneration, PageAskedForBeforeItExistsIsShownWhenMade) {
     EXPECT_TRUE(viewer.statusText().endsWith(QStringLiteral("(indo para a página 100)")))
         << viewer.statusText().toStdString();
     EXPECT_EQ(pages.count(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.currentPage() == 100; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.currentPage() == 100; }, test::kStateBoundMs));
     EXPECT_EQ(pages.count(), 1);
     EXPECT_EQ(viewer.awaitedPage(), 0);
 
@@ -228,7 +237,7 @@ TEST(ViewerGeneration, StoppingKeepsThePagesMade) {
     EXPECT_FALSE(viewer.isGenerating());
     EXPECT_EQ(viewer.awaitedPage(), 0);
     const int made = viewer.pageCount();
-    QTest::qWait(50);
+    test::turnEventLoop();
     EXPECT_EQ(viewer.pageCount(), made);
     EXPECT_EQ(viewer.currentPage(), 1);
 }
@@ -315,7 +324,8 @@ TEST(Thumbnails, DrawnWhenInViewAndClickGoesToThePage) {
     viewer->generate();
     ASSERT_TRUE(waitUntilGenerated(*viewer));
     ASSERT_EQ(panel->model()->rowCount(), 38);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->thumbnail(0) != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel->thumbnail(0) != nullptr; }, test::kStateBoundMs));
     // Lazily: what is in view, not the whole report.
     EXPECT_LT(panel->renderedCount(), 10);
     EXPECT_EQ(panel->thumbnail(37), nullptr);
@@ -330,7 +340,8 @@ TEST(Thumbnails, DrawnWhenInViewAndClickGoesToThePage) {
               panel->palette().color(QPalette::Highlight));
     // Going far follows in the panel, and those are drawn too.
     viewer->gotoPage(38);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->thumbnail(37) != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel->thumbnail(37) != nullptr; }, test::kStateBoundMs));
 }
 
 // Ctrl+E is "end of line" in an X11 line edit and "Exportar…" in the preview: typing in the find

@@ -4,6 +4,7 @@
 #include "engine/report/Page.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/ui/ViewerReport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -56,7 +57,7 @@ TEST_F(Viewer, GenerationShowsTheFirstPageAndTheCount) {
     EXPECT_TRUE(viewer.isGenerating());
     EXPECT_LT(viewer.pageCount(), 4);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de %1…").arg(viewer.pageCount()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer.isGenerating(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer.isGenerating(); }, test::kStateBoundMs));
     EXPECT_EQ(viewer.pageCount(), 4);
     EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 4"));
@@ -64,6 +65,22 @@ TEST_F(Viewer, GenerationShowsTheFirstPageAndTheCount) {
     EXPECT_GE(status.count(), 1);
     ASSERT_NE(viewer.page(), nullptr);
     EXPECT_EQ(firstText(*viewer.page()), QStringLiteral("1"));
+}
+
+TEST_F(Viewer, SlicesMakeNoMorePagesThanTheStepSet) {
+    // Held: still in progress, however often the loop turns.
+    viewer.setSlicePages(0);
+    viewer.generate();
+    test::turnEventLoop();
+    EXPECT_TRUE(viewer.isGenerating());
+    EXPECT_EQ(viewer.pageCount(), 1);
+    EXPECT_TRUE(viewer.statusText().endsWith(QChar(0x2026)));
+    // One page a slice: pages 2, 3 and 4 come one by one.
+    QSignalSpy more(&viewer, &ReportViewer::pagesGenerated);
+    viewer.setSlicePages(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer.isGenerating(); }, test::kStateBoundMs));
+    EXPECT_EQ(more.count(), 3);
+    EXPECT_EQ(viewer.pageCount(), 4);
 }
 
 TEST_F(Viewer, PagingStaysInsideTheReport) {

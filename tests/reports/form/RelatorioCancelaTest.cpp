@@ -80,6 +80,8 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
                             .arg(QString::fromLatin1(caso.tabela))),
              trava);
 
+    // Turns of the window's loop seen while the statement waits on the lock: the run is
+    // cancelled only after a few, and the lock is held until then.
     int batidas = 0;
     bool cancelou = false, painelVisivel = false, segundaRecusada = false, previewVisto = false;
     QString fase, mensagem;
@@ -87,7 +89,6 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        ++batidas;
         if (CF_Preview7) {
             previewVisto = true;
             CF_Preview7->close();
@@ -98,6 +99,7 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
             return;
         }
         if (cancelou || !form->executando() || !moduloEsperaTrava()) return;
+        if (++batidas < 3) return;
         painelVisivel = form->pnlAndamento->isVisible();
         fase = form->pnlAndamento->lblFase->text();
         cursor = form->cursor().shape();
@@ -128,8 +130,8 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     EXPECT_TRUE(segundaRecusada);
     EXPECT_EQ(mensagem, QStringLiteral("Relatório cancelado."));
     EXPECT_FALSE(previewVisto);
-    // The loop kept turning at its interval while the statement waited on the server.
-    EXPECT_GE(batidas, 3);
+    // The loop kept turning while the statement waited on the server.
+    EXPECT_EQ(batidas, 3);
     EXPECT_FALSE(form->executando());
     EXPECT_FALSE(form->pnlAndamento->isVisible());
     EXPECT_FALSE(form->BotaoClicado);

@@ -29,12 +29,12 @@
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <memory>
 #include "controls/EditorData.h"
+#include "support/Waits.h"
 
 namespace desossa::test {
 namespace {
@@ -42,44 +42,30 @@ namespace {
 // Runs `acao` once a modal window accepted by `alvo` is up, inside the modal loop that the
 // click under test starts; whatever is still modal afterwards is rejected, so a failing test
 // never hangs. The returned flag tells whether the window was seen.
-class EsperaModal : public std::enable_shared_from_this<EsperaModal> {
-public:
-    EsperaModal(std::function<bool(QWidget*)> alvo, std::function<void(QWidget*)> acao)
-        : alvo_(std::move(alvo)), acao_(std::move(acao)) {}
-
-    // Each pending try holds the waiter; the last one lets it go.
-    void tenta(int restam) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !alvo_(modal)) {
-            if (restam > 0) {
-                QTimer::singleShot(
-                    5, [self = shared_from_this(), restam] { self->tenta(restam - 1); });
-            } else if (modal) {
-                // Something else is modal (an error box?): say what, and close it.
+std::shared_ptr<bool> quandoModal(std::function<bool(QWidget*)> alvo,
+                                  std::function<void(QWidget*)> acao) {
+    auto visto = std::make_shared<bool>(false);
+    test::whenReady(
+        [alvo] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && alvo(modal);
+        },
+        [visto, acao] {
+            QWidget* modal = QApplication::activeModalWidget();
+            *visto = true;
+            acao(modal);
+            if (modal->isVisible()) QMetaObject::invokeMethod(modal, "reject");
+        },
+        [] {
+            // Something else is modal (an error box?): say what, and close it.
+            if (QWidget* modal = QApplication::activeModalWidget()) {
                 const auto* box = qobject_cast<QMessageBox*>(modal);
                 ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className()
                               << (box ? " " + box->text().toStdString() : std::string());
                 QMetaObject::invokeMethod(modal, "reject");
             }
-            return;
-        }
-        *visto = true;
-        acao_(modal);
-        if (modal->isVisible()) QMetaObject::invokeMethod(modal, "reject");
-    }
-
-    std::shared_ptr<bool> visto = std::make_shared<bool>(false);
-
-private:
-    std::function<bool(QWidget*)> alvo_;
-    std::function<void(QWidget*)> acao_;
-};
-
-std::shared_ptr<bool> quandoModal(std::function<bool(QWidget*)> alvo,
-                                  std::function<void(QWidget*)> acao) {
-    auto espera = std::make_shared<EsperaModal>(std::move(alvo), std::move(acao));
-    QTimer::singleShot(0, [espera] { espera->tenta(1000); });
-    return espera->visto;
+        });
+    return visto;
 }
 
 bool ePesquisa(QWidget* w) {
