@@ -7,7 +7,7 @@
 //   --only xlsx|csv writes one of the two (for profiles of one writer)
 
 #include "data/U_Global_Library.h"
-#include "engine/data/DataSource.h"
+#include "engine/core/DataSource.h"
 #include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/table/CsvWriter.h"
