@@ -71,7 +71,9 @@ fi
 AS_SERVER=()
 if [ "$(id -u)" -eq 0 ]; then
     id postgres >/dev/null 2>&1 || die "running as root needs the 'postgres' OS user"
-    AS_SERVER=(runuser -u postgres --)
+    # A root shell's PATH need not hold the sbin folders (su without -).
+    RUNUSER="$(PATH="$PATH:/usr/sbin:/sbin" command -v runuser)" || die "running as root needs runuser (util-linux)"
+    AS_SERVER=("$RUNUSER" -u postgres --)
 fi
 
 server() { "${AS_SERVER[@]}" "$@"; }

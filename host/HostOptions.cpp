@@ -14,8 +14,8 @@ namespace {
 QString readFile(const QString& path, const char* what) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        bad(QStringLiteral("cannot read %1 %2: %3")
-                .arg(QLatin1String(what), path, file.errorString()));
+        bad(QStringLiteral("não foi possível ler %1 %2: %3")
+                .arg(QString::fromUtf8(what), path, file.errorString()));
     return QString::fromLatin1(file.readAll());
 }
 
@@ -23,18 +23,24 @@ QString readFile(const QString& path, const char* what) {
 
 QString hostUsage() {
     return QStringLiteral(
-        "usage: desossa-host [options]\n"
-        "  --cluster DIR        demo cluster: DIR/connection.txt, DIR/desossa.conf (default: "
-        "$DESOSSA_CLUSTER)\n"
-        "  --server TEXT        SERVER NAME (postgresql://... or an Oracle connect identifier)\n"
-        "  --user NAME          USER NAME\n"
-        "  --password-file FILE PASSWORD from the file's first line (else $DESOSSA_DB_PASSWORD)\n"
+        "uso: desossa-host [opções]\n"
+        "Carrega libdesossa.so.1 como o sistema de gestão: conecta, define a empresa, abre a "
+        "janela do relatório e libera o módulo.\n"
+        "  --cluster DIR        cluster de demonstração: DIR/connection.txt, DIR/desossa.conf "
+        "(padrão: $DESOSSA_CLUSTER)\n"
+        "  --server TEXTO       SERVER NAME (postgresql://... ou um identificador de conexão "
+        "Oracle)\n"
+        "  --user NOME          USER NAME\n"
+        "  --password-file ARQ  PASSWORD da primeira linha do arquivo (senão "
+        "$DESOSSA_DB_PASSWORD)\n"
         "  --company N          DEFAULT COMPANY\n"
-        "  --set-company N      call SetEmpresa(N) after connecting\n"
-        "  --modal | --non-modal | --no-report   how to open the report window (default: "
+        "  --set-company N      chama SetEmpresa(N) depois de conectar\n"
+        "  --modal | --non-modal | --no-report   como abrir a janela do relatório (padrão: "
         "--no-report)\n"
-        "  --close-after MS     close the report window(s) after MS milliseconds\n"
-        "  --library PATH       libdesossa.so to load\n");
+        "  --close-after MS     fecha a(s) janela(s) do relatório depois de MS milissegundos\n"
+        "  --library CAMINHO    a libdesossa.so.1 a carregar\n"
+        "  --version            mostra a versão e a revisão do código-fonte\n"
+        "  -h, --help           mostra esta ajuda\n");
 }
 
 HostOptions parseHostOptions(const QStringList& arguments) {
@@ -43,14 +49,14 @@ HostOptions parseHostOptions(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         auto value = [&]() -> QString {
-            if (i + 1 >= arguments.size()) bad(QStringLiteral("%1 needs a value").arg(arg));
+            if (i + 1 >= arguments.size()) bad(QStringLiteral("%1 precisa de um valor").arg(arg));
             return arguments.at(++i);
         };
         auto number = [&]() {
             const QString text = value();
             bool ok = false;
             const double v = text.toDouble(&ok);
-            if (!ok) bad(QStringLiteral("%1 needs a number, got '%2'").arg(arg, text));
+            if (!ok) bad(QStringLiteral("%1 precisa de um número, recebeu '%2'").arg(arg, text));
             return v;
         };
         if (arg == u"--cluster")
@@ -77,8 +83,10 @@ HostOptions parseHostOptions(const QStringList& arguments) {
             o.library = value();
         else if (arg == u"--help" || arg == u"-h")
             o.help = true;
+        else if (arg == u"--version")
+            o.version = true;
         else
-            bad(QStringLiteral("unknown option '%1'").arg(arg));
+            bad(QStringLiteral("opção desconhecida '%1'").arg(arg));
     }
     return o;
 }
@@ -87,20 +95,21 @@ QString buildConnectionText(const HostOptions& o) {
     QString text;
     auto line = [&](const char* name, const QString& value) {
         if (value.contains(u'\r') || value.contains(u'\n'))
-            bad(QStringLiteral("%1 must be one line").arg(QLatin1String(name)));
+            bad(QStringLiteral("%1 deve ter uma linha só").arg(QLatin1String(name)));
         text += QLatin1String(name) + u'=' + value + QStringLiteral("\r\n");
     };
     if (!o.server.isEmpty()) line("SERVER NAME", o.server);
     if (!o.user.isEmpty()) line("USER NAME", o.user);
     QString password = qEnvironmentVariable("DESOSSA_DB_PASSWORD");
     if (!o.passwordFile.isEmpty())
-        password = readFile(o.passwordFile, "password file").section(u'\n', 0, 0).remove(u'\r');
+        password =
+            readFile(o.passwordFile, "o arquivo de senha").section(u'\n', 0, 0).remove(u'\r');
     if (!password.isEmpty()) line("PASSWORD", password);
     if (!o.company.isEmpty()) line("DEFAULT COMPANY", o.company);
     if (!o.cluster.isEmpty())
-        text += readFile(o.cluster + QStringLiteral("/connection.txt"), "connection text");
+        text += readFile(o.cluster + QStringLiteral("/connection.txt"), "o texto de conexão");
     else if (o.server.isEmpty())
-        bad(QStringLiteral("no database: give --cluster DIR or --server TEXT"));
+        bad(QStringLiteral("nenhum banco de dados: informe --cluster DIR ou --server TEXTO"));
     return text;
 }
 

@@ -9,7 +9,7 @@ namespace desossa::host {
 enum class ReportMode { None, Modal, NonModal };
 
 struct HostOptions {
-    QString library;                   // path of libdesossa.so; empty: the default search
+    QString library;                   // path of libdesossa.so.1; empty: the default search
     QString cluster;                   // demo cluster folder: its connection.txt and desossa.conf
     QString server;                    // "SERVER NAME"
     QString user;                      // "USER NAME"
@@ -19,6 +19,7 @@ struct HostOptions {
     ReportMode report = ReportMode::None;
     int closeAfterMs = -1;  // closes the report window(s) after this time (automation)
     bool help = false;
+    bool version = false;
 };
 
 // Throws std::invalid_argument with a message for bad options.

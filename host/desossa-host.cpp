@@ -1,32 +1,39 @@
-// A host program that drives libdesossa.so the way the enterprise system does: dlopen, the
+// A host program that drives libdesossa.so.1 the way the enterprise system does: dlopen, the
 // four exports by name, LibExit, dlclose. Errors leaving an export are printed; the password
 // never is.
+#include "DesossaVersion.h"
 #include "HostOptions.h"
-#include "engine/core/ModuleError.h"
-#include "module/Exports.h"
+
+#include <desossa/desossa.h>
 
 #include <dlfcn.h>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 using namespace desossa::host;
 
 namespace {
 
+// An installed host finds the library in the library folder beside its own binary folder
+// (also in a tree unpacked elsewhere), else by name as the loader searches: the system's
+// folders, or in the build tree the library's folder, which is this binary's run path there.
 QString findLibrary(const HostOptions& options) {
     if (!options.library.isEmpty()) return options.library;
     const QString fromEnv = qEnvironmentVariable("DESOSSA_LIBRARY");
     if (!fromEnv.isEmpty()) return fromEnv;
     const QString exeDir =
         QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2);
-    for (const QString& candidate : {exeDir + QStringLiteral("/libdesossa.so"),
-                                     exeDir + QStringLiteral("/../lib/libdesossa.so")})
-        if (QFileInfo::exists(candidate)) return candidate;
-    return QStringLiteral(DESOSSA_BUILD_LIBRARY);
+    const QString beside =
+        QDir::cleanPath(exeDir + QStringLiteral("/" DESOSSA_BIN_TO_LIB "/" DESOSSA_SONAME));
+    if (QFileInfo::exists(beside)) return beside;
+    return QStringLiteral(DESOSSA_SONAME);
 }
 
 void printError(const QString& message) {
@@ -36,7 +43,7 @@ void printError(const QString& message) {
 template <typename Proc>
 Proc resolve(void* library, const char* name) {
     void* symbol = dlsym(library, name);
-    if (!symbol) throw std::runtime_error(std::string("export not found: ") + name);
+    if (!symbol) throw std::runtime_error(std::string("função exportada não encontrada: ") + name);
     return reinterpret_cast<Proc>(symbol);
 }
 
@@ -54,7 +61,7 @@ int run(const HostOptions& options) {
     const QString libraryPath = findLibrary(options);
     void* library = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        printError(QStringLiteral("cannot load %1: %2")
+        printError(QStringLiteral("não foi possível carregar %1: %2")
                        .arg(libraryPath, QString::fromLocal8Bit(dlerror())));
         return 1;
     }
@@ -88,9 +95,6 @@ int run(const HostOptions& options) {
             QApplication::exec();
         }
         libExit();
-    } catch (const desossa::ModuleError& e) {
-        printError(e.message());
-        status = 1;
     } catch (const std::exception& e) {
         printError(QString::fromUtf8(e.what()));
         status = 1;
@@ -108,6 +112,10 @@ int main(int argc, char** argv) {
         const HostOptions options = parseHostOptions(arguments);
         if (options.help) {
             std::fputs(qPrintable(hostUsage()), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::fputs("desossa-host " DESOSSA_VERSION " (revisão " DESOSSA_REVISION ")\n", stdout);
             return 0;
         }
         // The demo cluster's settings file holds the role password.

@@ -4,6 +4,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
+  # packages: scripts/package.sh and the installed-package test
+  dpkg-dev lintian
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev
   libhpdf-dev fonts-liberation2
   googletest libgtest-dev
@@ -14,7 +16,7 @@ PACKAGES=(
   # tests reading back PDF pages and workbooks
   poppler-utils python3 python3-openpyxl
   # windows checked and photographed on a virtual display (docs' screenshots)
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox
   # scripts/architecture-graph.sh
   graphviz
 )

@@ -81,13 +81,25 @@ BEGIN
     IF zenta.papel_zenta_user_habilitado() THEN
         RETURN;  -- enabled already: keep the token and with it this session's IN-list rows
     END IF;
-    -- Housekeeping: registrations and IN-list rows of sessions that have ended.
-    WITH encerradas AS (
-        DELETE FROM zenta_seg.sessao_habilitada s
-         WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a
-                            WHERE a.pid = s.pid AND a.backend_start = s.inicio)
-        RETURNING s.token)
-    DELETE FROM zenta.clausula_in_sessao c USING encerradas e WHERE c.sessao = e.token;
+    -- Housekeeping: registrations and IN-list rows of sessions that have ended. A backend is
+    -- in the activity list from before it can register until it exits, so a registration this
+    -- statement sees is of a backend that is in a list read after the statement began, or
+    -- that has ended. The list must be read afresh here: a transaction keeps the first one it
+    -- read (above, before the slow password check, or earlier in the caller's transaction),
+    -- where a session that registered since would look ended.
+    -- Tidying up is no part of enabling the role: when another session is tidying up the same
+    -- rows (a conflict in a repeatable-read transaction, or a deadlock), it is left to that one.
+    PERFORM pg_catalog.pg_stat_clear_snapshot();
+    BEGIN
+        WITH encerradas AS (
+            DELETE FROM zenta_seg.sessao_habilitada s
+             WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a
+                                WHERE a.pid = s.pid AND a.backend_start = s.inicio)
+            RETURNING s.token)
+        DELETE FROM zenta.clausula_in_sessao c USING encerradas e WHERE c.sessao = e.token;
+    EXCEPTION WHEN serialization_failure OR deadlock_detected THEN
+        NULL;
+    END;
     v_token := gen_random_uuid();
     INSERT INTO zenta_seg.sessao_habilitada (token, pid, inicio)
     VALUES (v_token, pg_backend_pid(), v_inicio);

@@ -88,6 +88,7 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
         "Runs the deboning traceability summary (Rastreabilidade Sintese da Desossa) against the "
         "database and writes it as a PDF file, or its rows as an XLSX workbook or a CSV file."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("connection"),
          QStringLiteral("File holding the connection parameter text (SERVER NAME, USER NAME, "
@@ -145,6 +146,10 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
     if (parser.isSet(QStringLiteral("help"))) {
         parsed.help = true;
         parsed.helpText = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parsed.version = true;
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty()) {

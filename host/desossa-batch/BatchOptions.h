@@ -43,6 +43,7 @@ struct ParsedBatchOptions {
     QString error;
     bool help = false;
     QString helpText;
+    bool version = false;
 };
 
 ParsedBatchOptions parseBatchOptions(const QStringList& arguments);

@@ -5,6 +5,7 @@
 // --preview, shows the report in the module's preview window.
 
 #include "BatchOptions.h"
+#include "DesossaVersion.h"
 #include "TerminalProgress.h"
 
 #include "data/U_Global_Library.h"
@@ -174,6 +175,11 @@ int main(int argc, char** argv) {
     const ParsedBatchOptions parsed = parseBatchOptions(QGuiApplication::arguments());
     if (parsed.help) {
         QTextStream(stdout) << parsed.helpText;
+        return 0;
+    }
+    if (parsed.version) {
+        QTextStream(stdout) << QStringLiteral("desossa-batch " DESOSSA_VERSION
+                                              " (revisão " DESOSSA_REVISION ")\n");
         return 0;
     }
     if (!parsed.options) {

@@ -1,5 +1,7 @@
 #include "controls/EditorData.h"
 
+#include "controls/CaixaMensagem.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -82,18 +84,34 @@ void EditorData::setDate(const QDate& date) {
     recusado_.clear();
 }
 
+bool EditorData::vazio() const {
+    for (const QChar c : displayText())
+        if (c.isDigit()) return false;
+    return true;
+}
+
+QString EditorData::tituloRecusa() const {
+    return vazio() ? QStringLiteral("Data não informada") : QStringLiteral("Data inválida");
+}
+
 QString EditorData::mensagemRecusa() const {
+    const QString formato = semQuebra(QStringLiteral("dd/mm/aaaa."));
+    // An empty field shows only its mask, which is no text to quote.
+    if (vazio())
+        return QStringLiteral("A data não foi informada.\nInforme dia, mês e ano, no formato ") +
+               formato;
     return QStringLiteral(
-               "\"%1\" não é uma data válida.\nInforme dia, mês e ano de uma data "
-               "existente, no formato dd/mm/aaaa.")
-        .arg(displayText());
+               "\"%1\" não é uma data válida.\nInforme dia, mês e ano de uma data existente, "
+               "no formato ")
+               .arg(displayText()) +
+           formato;
 }
 
 bool EditorData::confere() const {
     if (!isEnabled() || date().isValid()) return true;
     if (recusado_ != displayText()) {
         recusado_ = displayText();
-        QMessageBox::warning(window(), QStringLiteral("Data inválida"), mensagemRecusa());
+        mostraMensagem(window(), QMessageBox::Warning, tituloRecusa(), mensagemRecusa());
     }
     // Back to the field to mend it: now, so the window keeps it as its focus when it is
     // active again after the message, and once more after the focus change that brought us

@@ -27,7 +27,10 @@ public:
     // True when the text is a valid date. Otherwise shows the refusal (once for a given text,
     // whichever way it was asked), returns the focus to the field and gives false.
     bool confere() const;
+    QString tituloRecusa() const;
     QString mensagemRecusa() const;
+    // No digit typed: only the mask shows.
+    bool vazio() const;
 
     // dd/mm/yyyy, or dd/mm/yy read as 20yy; anything else, or a date that does not exist
     // (31/02), gives nothing. Blanks of the mask ('_' or ' ') count as missing digits.

@@ -325,7 +325,7 @@ void TNumEdit::ToggleSign(QChar& key) {
     const qsizetype oldLength = text().size();
     const long double value = Value();
     if (value > 0) {
-        if (!FitsVisibleWidth(QLatin1Char('-') + text())) {
+        if (!MakeRoom(QLatin1Char('-') + text())) {
             Beep();
             return;
         }
@@ -396,7 +396,7 @@ void TNumEdit::TypeKey(QChar key) {
     const int selected = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
     QString candidate = text();
     candidate.replace(start, selected, inserted);
-    if (!FitsVisibleWidth(candidate)) {
+    if (!MakeRoom(candidate)) {
         Beep();
         return;
     }
@@ -436,6 +436,12 @@ bool TNumEdit::FitsVisibleWidth(const QString& candidate) const {
                            .marginsRemoved(textMargins());
     const int available = rect.width() - 2 * kHorizontalMargin - kCaretWidth;
     return fontMetrics().horizontalAdvance(candidate) <= available;
+}
+
+bool TNumEdit::MakeRoom(const QString& candidate) {
+    if (FitsVisibleWidth(candidate)) return true;
+    emit OnNeedRoom(this, candidate);
+    return FitsVisibleWidth(candidate);
 }
 
 void TNumEdit::ReplaceText(int start, int length, const QString& replacement) {

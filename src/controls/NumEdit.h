@@ -62,6 +62,9 @@ signals:
     void OnKeyPress(QObject* Sender, QChar& Key);
     // Every refused keystroke and range beep, alongside the system beep.
     void beeped();
+    // Typed text that does not fit the box; a receiver may widen the box (direct connections
+    // only), and the text is taken if it fits then.
+    void OnNeedRoom(QObject* Sender, const QString& Text);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -93,6 +96,8 @@ private:
     bool WholeTextSelected() const;
     int CaretPosition() const;
     bool FitsVisibleWidth(const QString& candidate) const;
+    // Fits, or fits once OnNeedRoom's receivers have made room.
+    bool MakeRoom(const QString& candidate);
     void ReplaceText(int start, int length, const QString& replacement);
 
     TAlignment FAlignment = taRightJustify;

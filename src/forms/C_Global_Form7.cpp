@@ -91,9 +91,13 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent) {
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    // Black text on the enabled controls only: disabled ones keep the style's grey, as every
+    // disabled control of the platform shows.
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::WindowText, Qt::black);
-    windowPalette.setColor(QPalette::Text, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        windowPalette.setColor(group, QPalette::WindowText, Qt::black);
+        windowPalette.setColor(group, QPalette::Text, Qt::black);
+    }
     setPalette(windowPalette);
 
     auto* layout = new QVBoxLayout(this);

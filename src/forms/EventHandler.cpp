@@ -1,14 +1,15 @@
 #include "forms/EventHandler.h"
 
+#include "controls/CaixaMensagem.h"
+
 #include <QGuiApplication>
-#include <QMessageBox>
 
 namespace desossa {
 
 void showHandlerError(QWidget* parent, const QString& message) {
     QString title = QGuiApplication::applicationDisplayName();
     if (title.isEmpty()) title = QStringLiteral("Erro");
-    QMessageBox::critical(parent, title, message);
+    mostraMensagem(parent, QMessageBox::Critical, title, message);
 }
 
 }  // namespace desossa

@@ -404,6 +404,8 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
 
 void TCF_Preview7::ppViewer1PageChange(QObject*) {
     NumEdit1->SetValue(ppViewer1->currentPage());
+    // Room made for a page typed while the pages were being made goes with it.
+    FitPageBox();
 }
 
 void TCF_Preview7::ppViewer1StatusChange(QObject*) {

@@ -123,8 +123,9 @@ private:
     bool IsMenuShortcut(const QKeyCombination& key) const;
     // The pages with the find bar above them and the thumbnails on their left.
     QWidget* BuildReadingArea();
-    // The page box as wide as the page count's digits, the zoom list as wide as its items.
-    void FitPageBox();
+    // The page box as wide as the page count's digits (or those of `typed`, or of the number it
+    // holds, when more), the zoom list as wide as its items.
+    void FitPageBox(int typed = 0);
     void FitZoomList();
     // The zoom list shows the zoom the wheel chose.
     void ShowZoom();

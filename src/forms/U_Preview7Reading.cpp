@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace desossa {
@@ -58,6 +60,15 @@ QWidget* TCF_Preview7::BuildReadingArea() {
     connect(BarraLocalizar, &ui::FindBar::closed, this,
             [this] { NumEdit1->setFocus(Qt::OtherFocusReason); });
     connect(ppViewer1, &ui::ReportViewer::pagesGenerated, this, [this] { FitPageBox(); });
+    connect(ppViewer1, &ui::ReportViewer::generationFinished, this, [this] { FitPageBox(); });
+    // While pages are being made the box takes any page the report could reach (shown once it
+    // exists), not only as many digits as the pages made so far have.
+    connect(NumEdit1, &TNumEdit::OnNeedRoom, this, [this](QObject*, const QString& text) {
+        if (!ppViewer1->isGenerating()) return;
+        bool ok = false;
+        const int page = text.toInt(&ok);
+        if (ok && page > 0) FitPageBox(page);
+    });
     connect(ppViewer1, &ui::ReportViewer::zoomChanged, this, [this] { ShowZoom(); });
     // A fault after page 1: the pages made stay, the message says why the rest is missing.
     connect(ppViewer1, &ui::ReportViewer::generationFailed, this, [this](const QString& message) {
@@ -91,15 +102,18 @@ void TCF_Preview7::B_MiniaturasClick(QObject*) {
     Miniaturas1->setChecked(show);
 }
 
-void TCF_Preview7::FitPageBox() {
-    // Room for every page number of the report, typed (plain digits) or shown (grouped).
+void TCF_Preview7::FitPageBox(int typed) {
+    // Room for every page number of the report, typed (plain digits) or shown (grouped), and
+    // for the number the box holds.
+    const long double held = std::clamp(NumEdit1->Value(), 0.0L, static_cast<long double>(INT_MAX));
+    const int largest = std::max({1, ppViewer1->pageCount(), typed, int(held)});
     const QFontMetrics metrics(NumEdit1->font());
     QChar widest = QLatin1Char('0');
     for (char digit = '0'; digit <= '9'; ++digit) {
         if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
             widest = QLatin1Char(digit);
     }
-    QString shown = NumEdit1->locale().toString(qlonglong(std::max(1, ppViewer1->pageCount())));
+    QString shown = NumEdit1->locale().toString(qlonglong(largest));
     int digits = 0;
     for (QChar& c : shown) {
         if (c.isDigit()) {
@@ -118,6 +132,13 @@ void TCF_Preview7::FitPageBox() {
 }
 
 void TCF_Preview7::FitZoomList() {
+    // A zoom between the items (the wheel's) is shown as the list's placeholder, which the style
+    // greys like a disabled list's text: here it is the zoom in force, in ordinary text.
+    QPalette palette = AdrockComboBox1->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::PlaceholderText,
+                         palette.color(group, QPalette::ButtonText));
+    AdrockComboBox1->setPalette(palette);
     AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const int width = std::max(kZoomListWidth, AdrockComboBox1->sizeHint().width());
     AdrockComboBox1->setFixedWidth(width);

@@ -151,6 +151,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         Tag = 0;
     }
 
+    centraSobreQuemAbre();
     if (exec() != QDialog::Accepted) return {};
     // Accepted after a failed search: nothing was listed, so nothing is chosen.
     if (!cdsMain.isActive()) return {};

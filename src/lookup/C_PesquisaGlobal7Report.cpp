@@ -1,5 +1,6 @@
 #include "lookup/C_PesquisaGlobal7Report.h"
 
+#include "controls/CaixaMensagem.h"
 #include "engine/core/ModuleError.h"
 #include "forms/EventHandler.h"
 #include "lookup/DelegadoMarca.h"
@@ -191,7 +192,6 @@ void TF_PesquisaGlobal7Report::MontaConsulta() {
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
     // Not re-entrant: a second call while the dialog shows leaves the running one alone.
     if (isVisible()) return std::nullopt;
-    std::optional<QStringList> resultado;
     struct Fecha {
         TF_PesquisaGlobal7Report& f;
         ~Fecha() {
@@ -200,100 +200,137 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         }
     } fecha{*this};
     try {
-        TParametrosPesquisa& p = parametrosPesquisa;
-        const bool multi = p.utilizaMultiplasSelecao;
-        pnlMultiplasSelecao->setVisible(multi);
-        cxGrid1->setColumnHidden(grdColunSelecionado, !multi);
-        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO")))
-            p.nomeCampoAtivo = QStringLiteral("ATIVO");
-        const bool ativo = !p.nomeCampoAtivo.isEmpty();
-        pnlAtivo->setVisible(ativo);
-
-        // Each call starts in the statement's order.
-        cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
-        MontaConsulta();
-        itemLocaliza_->setVisible(true);
-        Panel1->setVisible(true);
-        Pesquisar1->setEnabled(true);
-
-        ComboBox1->clear();
-        QList<int> campos(kColunasVisao, -1);
-        int posAtivo = -1;
-        int posSel = -1;
-        for (int i = 0; i < cdsMain.fieldCount(); ++i) {
-            const QString nome = cdsMain.fieldName(i);
-            ComboBox1->addItem(nome);
-            if (ativo && nome.toUpper() == p.nomeCampoAtivo) posAtivo = i;
-            if (multi && nome.toUpper() == QLatin1String("SEL")) posSel = i;
-            const int coluna = multi ? i : i + 1;
-            if (coluna >= kColunasVisao)
-                throw ModuleError(
-                    QStringLiteral("A pesquisa tem mais colunas que a grade (%1)").arg(i + 1));
-            campos[coluna] = i;
-        }
-        // The hidden flag column carries the active flag unless a data column took it.
-        if (ativo && campos[grdAtivo] < 0) campos[grdAtivo] = cdsMain.fieldIndex(p.nomeCampoAtivo);
-        modelo_->setColunas(campos);
-        modelo_->setColunaMarca(multi ? grdColunSelecionado : -1);
-        modelo_->setCampoAtivo(ativo ? campos[grdAtivo] : -1);
-
-        if (posAtivo >= 0) {
-            ComboBox1->removeItem(posAtivo);
-            if (posSel > posAtivo) --posSel;
-        }
-        const int n = ComboBox1->count();
-        const int ultimaDados = multi ? n - 1 : n;
-        for (int c = 1; c < grdAtivo; ++c) cxGrid1->setColumnHidden(c, c > ultimaDados);
-        cxGrid1->setColumnHidden(grdAtivo, true);
-
-        QHeaderView* titulos = cxGrid1->horizontalHeader();
-        larguraAutomatica_ = n <= 3;
-        if (larguraAutomatica_) {
-            titulos->setSectionResizeMode(QHeaderView::Stretch);
-        } else {
-            titulos->setSectionResizeMode(QHeaderView::Interactive);
-        }
-        if (multi) {
-            titulos->setSectionResizeMode(grdColunSelecionado, larguraAutomatica_
-                                                                   ? QHeaderView::Fixed
-                                                                   : QHeaderView::Interactive);
-        }
-        ajustaLarguras();
-
-        if (posSel >= 0) ComboBox1->removeItem(posSel);
-        ajustaListaColunas();
-        const int campoPadrao = p.DefaultField.toInt() - 1;
-        ComboBox1->setCurrentIndex(
-            campoPadrao >= 0 && campoPadrao < ComboBox1->count() ? campoPadrao : -1);
-        const int operador = p.DefaultOperator.toInt() - 1;
-        ComboBox2->setCurrentIndex(operador >= 0 && operador < ComboBox2->count() ? operador : -1);
-        Tag = 1;
-
-        if (exec() == QDialog::Accepted) {
-            resultado = QStringList();
-            if (multi) {
-                cdsMain.first();
-                const int sel = cdsMain.fieldIndex(QStringLiteral("SEL"));
-                if (sel < 0) throw ModuleError(QStringLiteral("A pesquisa não tem a coluna SEL"));
-                const int coluna = sel + 1;
-                if (cdsMain.rowCount() == 1) {
-                    resultado->append(textoValor(cdsMain.value(0, coluna)));
-                } else {
-                    for (int r = 0; r < cdsMain.rowCount(); ++r)
-                        if (cdsMain.value(r, sel).toInt() == 1)
-                            resultado->append(textoValor(cdsMain.value(r, coluna)));
-                }
-            } else if (cdsMain.rowCount() > 0) {
-                resultado->append(textoValor(cdsMain.value(cdsMain.recNo(), 0)));
-            }
-            LimpaParametros();
-        }
-    } catch (const std::exception&) {
-        // Failures inside Open are absorbed: the caller sees no list, or the list so far.
+        preparaTela();
+    } catch (...) {
+        // A failure while listing reaches the caller, whose handler shows it as every database
+        // failure is shown; the next call starts from the defaults.
         LimpaParametros();
-        if (isVisible()) hide();
+        throw;
     }
+    centraSobreQuemAbre();
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    QStringList resultado;
+    // The rows ticked so far are the result, also when reading the ticks stops on an error,
+    // which is shown over the window that opened the dialog.
+    runHandler(abridor(), [&] { leResultado(resultado); });
+    LimpaParametros();
     return resultado;
+}
+
+void TF_PesquisaGlobal7Report::preparaTela() {
+    TParametrosPesquisa& p = parametrosPesquisa;
+    const bool multi = p.utilizaMultiplasSelecao;
+    pnlMultiplasSelecao->setVisible(multi);
+    cxGrid1->setColumnHidden(grdColunSelecionado, !multi);
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO")))
+        p.nomeCampoAtivo = QStringLiteral("ATIVO");
+    const bool ativo = !p.nomeCampoAtivo.isEmpty();
+    pnlAtivo->setVisible(ativo);
+
+    // Each call starts in the statement's order.
+    cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
+    MontaConsulta();
+    itemLocaliza_->setVisible(true);
+    Panel1->setVisible(true);
+    Pesquisar1->setEnabled(true);
+
+    ComboBox1->clear();
+    QList<int> campos(kColunasVisao, -1);
+    int posAtivo = -1;
+    int posSel = -1;
+    for (int i = 0; i < cdsMain.fieldCount(); ++i) {
+        const QString nome = cdsMain.fieldName(i);
+        ComboBox1->addItem(nome);
+        if (ativo && nome.toUpper() == p.nomeCampoAtivo) posAtivo = i;
+        if (multi && nome.toUpper() == QLatin1String("SEL")) posSel = i;
+        const int coluna = multi ? i : i + 1;
+        if (coluna >= kColunasVisao)
+            throw ModuleError(
+                QStringLiteral("A pesquisa tem mais colunas que a grade (%1)").arg(i + 1));
+        campos[coluna] = i;
+    }
+    // The hidden flag column carries the active flag unless a data column took it.
+    if (ativo && campos[grdAtivo] < 0) campos[grdAtivo] = cdsMain.fieldIndex(p.nomeCampoAtivo);
+    modelo_->setColunas(campos);
+    modelo_->setColunaMarca(multi ? grdColunSelecionado : -1);
+    modelo_->setCampoAtivo(ativo ? campos[grdAtivo] : -1);
+
+    if (posAtivo >= 0) {
+        ComboBox1->removeItem(posAtivo);
+        if (posSel > posAtivo) --posSel;
+    }
+    const int n = ComboBox1->count();
+    const int ultimaDados = multi ? n - 1 : n;
+    for (int c = 1; c < grdAtivo; ++c) cxGrid1->setColumnHidden(c, c > ultimaDados);
+    cxGrid1->setColumnHidden(grdAtivo, true);
+
+    QHeaderView* titulos = cxGrid1->horizontalHeader();
+    larguraAutomatica_ = n <= 3;
+    if (larguraAutomatica_) {
+        titulos->setSectionResizeMode(QHeaderView::Stretch);
+    } else {
+        titulos->setSectionResizeMode(QHeaderView::Interactive);
+    }
+    if (multi) {
+        titulos->setSectionResizeMode(grdColunSelecionado, larguraAutomatica_
+                                                               ? QHeaderView::Fixed
+                                                               : QHeaderView::Interactive);
+    }
+    ajustaLarguras();
+
+    if (posSel >= 0) ComboBox1->removeItem(posSel);
+    ajustaListaColunas();
+    const int campoPadrao = p.DefaultField.toInt() - 1;
+    ComboBox1->setCurrentIndex(campoPadrao >= 0 && campoPadrao < ComboBox1->count() ? campoPadrao
+                                                                                    : -1);
+    const int operador = p.DefaultOperator.toInt() - 1;
+    ComboBox2->setCurrentIndex(operador >= 0 && operador < ComboBox2->count() ? operador : -1);
+    retomaBusca();
+    Tag = 1;
+}
+
+void TF_PesquisaGlobal7Report::retomaBusca() {
+    // The search text belongs to the lookup it was searched in: the same statement gets it back
+    // with the column, comparison and case it was searched with, so the opening search finds
+    // what it found; another lookup opens on its whole list.
+    if (!ultimaBusca_ || ultimaBusca_->sql != parametrosPesquisa.Sql) {
+        Word_Search->clear();
+        return;
+    }
+    const BuscaFeita& b = *ultimaBusca_;
+    Word_Search->setText(b.texto);
+    if (const int coluna = ComboBox1->findText(b.coluna, Qt::MatchExactly); coluna >= 0)
+        ComboBox1->setCurrentIndex(coluna);
+    if (const int palavra = ComboBox2->findText(b.comparacao, Qt::MatchExactly); palavra >= 0)
+        ComboBox2->setCurrentIndex(palavra);
+    switch (b.caixa) {
+        case OpcaoCaixa::Maiusculas:
+            RadioMaiuscula->setChecked(true);
+            break;
+        case OpcaoCaixa::Minusculas:
+            RadioMinuscula->setChecked(true);
+            break;
+        case OpcaoCaixa::Identico:
+            RadioIdentico->setChecked(true);
+            break;
+    }
+}
+
+void TF_PesquisaGlobal7Report::leResultado(QStringList& resultado) {
+    if (!parametrosPesquisa.utilizaMultiplasSelecao) {
+        if (cdsMain.rowCount() > 0) resultado.append(textoValor(cdsMain.value(cdsMain.recNo(), 0)));
+        return;
+    }
+    cdsMain.first();
+    const int sel = campoSel();
+    const int coluna = sel + 1;
+    if (cdsMain.rowCount() == 1) {
+        resultado.append(textoValor(cdsMain.value(0, coluna)));
+        return;
+    }
+    for (int r = 0; r < cdsMain.rowCount(); ++r)
+        if (cdsMain.value(r, sel).toInt() == 1)
+            resultado.append(textoValor(cdsMain.value(r, coluna)));
 }
 
 QString TF_PesquisaGlobal7Report::Predicado(const QString& operador, const QString& valor) {
@@ -383,10 +420,8 @@ int TF_PesquisaGlobal7Report::campoSel() const {
 void TF_PesquisaGlobal7Report::localiza() {
     const bool ativo = !pnlAtivo->isHidden();
     if (ativo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        QMessageBox::information(this, QStringLiteral("Informação"),
-                                 QStringLiteral("Informe uma das situações, \"Ativo\" ou "
-                                                "\"Inativo\" !"),
-                                 QMessageBox::Ok);
+        mostraMensagem(this, QMessageBox::Information, QStringLiteral("Informação"),
+                       QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     // The statement starts again from its base form; it runs once, with the search line.
@@ -406,6 +441,8 @@ void TF_PesquisaGlobal7Report::localiza() {
         querySQL_ << linha;
     }
     reabre();
+    ultimaBusca_ = BuscaFeita{parametrosPesquisa.Sql, Word_Search->text(), ComboBox1->currentText(),
+                              ComboBox2->currentText(), opcaoCaixa()};
     if (cdsMain.rowCount() == 1 && !vAtualizandoCheck && !abrindo_) B_OKClick();
 }
 

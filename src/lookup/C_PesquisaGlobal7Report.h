@@ -48,8 +48,9 @@ public:
     ~TF_PesquisaGlobal7Report() override;
 
     // Multi selection: the result column (the one after SEL) of every ticked row, or of the only
-    // row; single row: the first column of the current row. No list when cancelled or when
-    // anything failed before acceptance.
+    // row; single row: the first column of the current row. No list when cancelled. A failure
+    // before the dialog shows (the statement cannot be listed) is thrown to the caller; one
+    // while reading the ticks is shown, and the values read so far are the result.
     std::optional<QStringList> Open();
 
     static QString Predicado(const QString& operador, const QString& valor);
@@ -102,6 +103,9 @@ protected:
 
 private:
     void montaTela();
+    void preparaTela();
+    void retomaBusca();
+    void leResultado(QStringList& resultado);
     void LimpaParametros();
     void MontaConsulta();
     void localiza() override;
@@ -118,6 +122,15 @@ private:
     QStringList querySQL_;
     bool larguraAutomatica_ = true;
     bool abrindo_ = false;
+    // The last search that ran, and in which lookup (statement).
+    struct BuscaFeita {
+        QString sql;
+        QString texto;
+        QString coluna;
+        QString comparacao;
+        OpcaoCaixa caixa;
+    };
+    std::optional<BuscaFeita> ultimaBusca_;
 };
 
 extern TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report;

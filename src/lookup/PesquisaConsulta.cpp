@@ -1,5 +1,6 @@
 #include "lookup/PesquisaConsulta.h"
 
+#include "controls/CaixaMensagem.h"
 #include "data/ModuleFormat.h"
 #include "data/U_Global_Library.h"
 #include "engine/core/ModuleError.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace desossa {
 
@@ -48,6 +50,87 @@ QString colunaComoTexto(const QString& coluna, TipoColuna tipo) {
             break;
     }
     return QStringLiteral("CAST(%1 AS text)").arg(coluna);
+}
+
+// A number as the servers read one: digits with an optional sign and one decimal separator
+// (a dot, or the comma Brazilian keyboards give).
+bool ehNumero(const QString& texto) {
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+)$"));
+    return numero.match(texto).hasMatch();
+}
+
+// dd/mm/yyyy (one-digit day and month too), optionally with a time of day, of a day that exists.
+bool ehData(const QString& texto) {
+    static const QRegularExpression data(QStringLiteral(
+        "^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})(?: ([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?$"));
+    const QRegularExpressionMatch m = data.match(texto);
+    if (!m.hasMatch()) return false;
+    if (!QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
+        return false;
+    return m.captured(4).isEmpty() ||
+           QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid();
+}
+
+// Where a column keeps its kind (Idêntico with a comparison that is not on text) the server
+// reads the typed text as a number or a date: one it cannot read is refused here, in the user's
+// words, before any statement runs. Returns the value as the dialect reads it.
+QString valorDoTipo(const QString& coluna, const QString& texto, TipoColuna tipo,
+                    SqlDialect dialeto) {
+    const QString valor = aparaBrancos(texto);
+    switch (tipo) {
+        case TipoColuna::Numero:
+            if (!ehNumero(valor)) {
+                const QString nao = valor.isEmpty()
+                                        ? QStringLiteral("Informe um número")
+                                        : QStringLiteral("\"%1\" não é um número").arg(valor);
+                throw ModuleError(
+                    QStringLiteral("%1: a coluna \"%2\" só aceita números.").arg(nao, coluna));
+            }
+            // PostgreSQL reads a decimal point only; Oracle follows its session's settings.
+            if (dialeto == SqlDialect::PostgreSql) return QString(valor).replace(u',', u'.');
+            return valor;
+        case TipoColuna::Data:
+            if (!ehData(valor)) {
+                const QString nao = valor.isEmpty()
+                                        ? QStringLiteral("Informe uma data")
+                                        : QStringLiteral("\"%1\" não é uma data").arg(valor);
+                throw ModuleError(
+                    QStringLiteral("%1: a coluna \"%2\" só aceita datas, no formato %3")
+                        .arg(nao, coluna, semQuebra(QStringLiteral("dd/mm/aaaa."))));
+            }
+            return valor;
+        case TipoColuna::Texto:
+        case TipoColuna::Desconhecido:
+            break;
+    }
+    return texto;
+}
+
+TipoColuna tipoDoValor(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return TipoColuna::Texto;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return TipoColuna::Data;
+        case QMetaType::SChar:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return TipoColuna::Numero;
+        default:
+            return TipoColuna::Desconhecido;
+    }
 }
 
 }  // namespace
@@ -104,10 +187,18 @@ QString identificadorEntreAspas(const QString& nome) {
 QString linhaPesquisa(const QString& coluna, OpcaoCaixa opcao, const QString& operador,
                       const QString& texto, SqlDialect dialeto, TipoColuna tipo) {
     QString expressao = identificadorEntreAspas(coluna);
-    if (dialeto == SqlDialect::PostgreSql &&
-        (opcao != OpcaoCaixa::Identico || comparaTexto(operador)))
-        expressao = colunaComoTexto(expressao, tipo);
+    const bool mantemTipo = opcao == OpcaoCaixa::Identico && !comparaTexto(operador);
+    if (dialeto == SqlDialect::PostgreSql) {
+        // A column of a kind not seen (a list without rows) is compared as text as well: its
+        // own kind might not read the typed text, and the server's refusal is no message for a
+        // user. Numbers compare as numeric: an integer column would not read 12.5.
+        if (!mantemTipo || tipo == TipoColuna::Desconhecido)
+            expressao = colunaComoTexto(expressao, tipo);
+        else if (tipo == TipoColuna::Numero)
+            expressao = QStringLiteral("CAST(%1 AS numeric)").arg(expressao);
+    }
     QString valor = texto;
+    if (mantemTipo) valor = valorDoTipo(coluna, texto, tipo, dialeto);
     switch (opcao) {
         case OpcaoCaixa::Maiusculas:
             expressao = QStringLiteral("Upper(") + expressao + u')';
@@ -128,32 +219,10 @@ TipoColuna tipoColuna(const MemDataSet& cds, const QString& nome) {
     if (campo < 0) return TipoColuna::Desconhecido;
     for (int linha = 0; linha < cds.rowCount(); ++linha) {
         const QVariant v = cds.value(linha, campo);
-        if (v.isNull()) continue;
-        switch (v.typeId()) {
-            case QMetaType::QString:
-                return TipoColuna::Texto;
-            case QMetaType::QDate:
-            case QMetaType::QDateTime:
-                return TipoColuna::Data;
-            case QMetaType::SChar:
-            case QMetaType::Char:
-            case QMetaType::UChar:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Float:
-            case QMetaType::Double:
-                return TipoColuna::Numero;
-            default:
-                return TipoColuna::Desconhecido;
-        }
+        if (!v.isNull()) return tipoDoValor(v);
     }
-    return TipoColuna::Desconhecido;
+    // Nulls keep their column's type.
+    return cds.rowCount() > 0 ? tipoDoValor(cds.value(0, campo)) : TipoColuna::Desconhecido;
 }
 
 int ultimaLinhaMarca(const QStringList& linhas, const QString& marca) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -41,7 +43,7 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     : QDialog(owner) {
     QDialog* form = this;
     setObjectName(nomeForm);
-    form->setWindowTitle(QStringLiteral("Pesquisa "));
+    form->setWindowTitle(QStringLiteral("Pesquisa"));
     form->resize(largura, altura);
     form->setSizeGripEnabled(true);
     QFont fonte(QStringLiteral("MS Sans Serif"));
@@ -87,7 +89,6 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     B_Cancela = botao("B_Cancela", QStringLiteral("&Cancela"));
     B_Localiza = botao("B_Localiza", QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
     itemLocaliza_ = itemBarra;
 
     ComboBox1 = nomeado(new QComboBox(form), "ComboBox1");
@@ -209,7 +210,8 @@ void TelaPesquisa::Word_SearchKeyDown(int key) {
 }
 
 void TelaPesquisa::Word_SearchChange() {
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+    // "Localizar" searches an empty box too, as Enter does: it brings the whole list back.
+    B_Localiza->setEnabled(true);
 }
 
 void TelaPesquisa::B_LocalizaClick() {
@@ -243,6 +245,24 @@ bool TelaPesquisa::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TelaPesquisa::centraSobreQuemAbre() {
+    // The dialogs belong to the module's hidden application window, so the platform would place
+    // them over that window, at the screen's corner: over the window that opens them instead.
+    QWidget* ativa = QApplication::activeWindow();
+    abridor_ = ativa && ativa != this && ativa->isVisible() ? ativa : nullptr;
+    const QScreen* tela = abridor_ ? abridor_->screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    const QRect sobre = abridor_ ? abridor_->frameGeometry() : area;
+    QRect janela = frameGeometry();
+    janela.moveCenter(sobre.center());
+    janela.moveRight(std::min(janela.right(), area.right()));
+    janela.moveBottom(std::min(janela.bottom(), area.bottom()));
+    janela.moveLeft(std::max(janela.left(), area.left()));
+    janela.moveTop(std::max(janela.top(), area.top()));
+    move(janela.topLeft());
 }
 
 QString TelaPesquisa::linhaPesquisaAtual(const MemDataSet& cds) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -68,6 +69,10 @@ protected:
     void ajustaListaColunas();
     // The search bar's drop-down list that is open, if any.
     QComboBox* listaAberta() const;
+    // Centres the dialog over the active window (the one opening it), or on the screen; before
+    // each showing. abridor() is that window afterwards.
+    void centraSobreQuemAbre();
+    QWidget* abridor() const { return abridor_; }
     // The search itself, and the grid that Localizar1 hands the focus to.
     virtual void localiza() = 0;
     virtual QWidget* grade() const = 0;
@@ -81,6 +86,7 @@ protected:
     QAction* itemLocaliza_ = nullptr;
 
 private:
+    QPointer<QWidget> abridor_;
     QHash<QString, TipoColuna> tipos_;
     bool teclaDaLista_ = false;  // the key being pressed belongs to an open drop-down list
 };

@@ -1,4 +1,6 @@
-#include "module/Exports.h"
+#include <desossa/desossa.h>
+
+#include <cstdint>
 
 #include "module/ModuleLifecycle.h"
 #include "module/ReportOpening.h"

@@ -1,5 +1,6 @@
 #include "module/ReportOpening.h"
 
+#include "controls/CaixaMensagem.h"
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
@@ -59,10 +60,9 @@ void ExibeRelatorio(QWidget* window, bool modal) {
     const QDateTime servidor = DataHoraServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (!relogiosCompativeis(servidor, local)) {
-        QMessageBox::warning(
-            moduleApplicationWindow(), QStringLiteral("Aviso"),
-            QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-            QMessageBox::Ok);
+        mostraMensagem(
+            moduleApplicationWindow(), QMessageBox::Warning, QStringLiteral("Aviso"),
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     showModal(window);

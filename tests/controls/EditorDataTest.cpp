@@ -127,6 +127,23 @@ TEST_F(EditorDataTest, TypedKeysFillTheDateFromTheLeftOrAreRefused) {
     }
 }
 
+TEST_F(EditorDataTest, AnEmptyFieldIsSaidToBeMissing) {
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Delete);
+    ASSERT_EQ(data->displayText(), QStringLiteral("__/__/____"));
+    sai();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A data não foi informada.")))
+        << mensagem.toStdString();
+    EXPECT_FALSE(mensagem.contains(QStringLiteral("__/__/____")));
+    EXPECT_EQ(data->tituloRecusa(), QStringLiteral("Data não informada"));
+    EXPECT_TRUE(data->hasFocus());
+    // One digit typed is a date begun, not a missing one.
+    QTest::keyClicks(data, QStringLiteral("1"));
+    EXPECT_EQ(data->tituloRecusa(), QStringLiteral("Data inválida"));
+    EXPECT_TRUE(data->mensagemRecusa().contains(QStringLiteral("não é uma data válida")));
+}
+
 TEST_F(EditorDataTest, ARefusalIsShownOnceForTheSameText) {
     data->setFocus();
     data->selectAll();

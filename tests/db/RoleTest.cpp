@@ -110,6 +110,37 @@ TEST_F(RoleTest, TokenOfAnotherSessionDoesNotOpenTheRole) {
     EXPECT_EQ(read.lastError().nativeErrorCode(), QStringLiteral("42501"));
 }
 
+// A session that enables the role tidies up the registrations of ended sessions. It must
+// never take a live one for ended: here A has read the activity list before B even connected,
+// B then enables the role and writes an IN-list row, and only then does A enable the role in
+// that same transaction. B keeps its role and its row.
+TEST_F(RoleTest, EnablingLaterInAnOldTransactionKeepsSessionsThatStartedMeanwhile) {
+    for (const char* isolation : {"READ COMMITTED", "REPEATABLE READ"}) {
+        SCOPED_TRACE(isolation);
+        AppSession a(scratch_->connectionText());
+        QSqlQuery begin =
+            a.run(QStringLiteral("BEGIN ISOLATION LEVEL %1").arg(QLatin1String(isolation)));
+        expectOk(begin.isActive(), begin);
+        EXPECT_GT(a.value(QStringLiteral("SELECT count(*) FROM pg_stat_activity")).toInt(), 0);
+
+        AppSession b(scratch_->connectionText());
+        b.enableRole();
+        QSqlQuery write =
+            b.run(QStringLiteral("INSERT INTO zenta.clausula_in (chave, numero) VALUES (1, 42)"));
+        expectOk(write.isActive(), write);
+
+        a.enableRole();
+        QSqlQuery commit = a.run(QStringLiteral("COMMIT"));
+        expectOk(commit.isActive(), commit);
+
+        QSqlQuery read = b.run(QStringLiteral("SELECT numero FROM zenta.clausula_in"));
+        expectOk(read.isActive(), read);
+        EXPECT_TRUE(read.next() && read.value(0).toInt() == 42);
+        EXPECT_EQ(b.value(QStringLiteral("SELECT count(*) FROM zenta_fis.empresa")).toInt(), 1);
+        EXPECT_EQ(a.value(QStringLiteral("SELECT count(*) FROM zenta_fis.empresa")).toInt(), 1);
+    }
+}
+
 TEST_F(RoleTest, RoleCheckRunsOncePerStatementNotPerRow) {
     AppSession session(scratch_->connectionText());
     session.enableRole();

@@ -419,6 +419,35 @@ TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {
     EXPECT_GE(p.form.AdrockComboBox1->width(), p.form.AdrockComboBox1->sizeHint().width());
 }
 
+// While the pages are being made the box takes any page the report could reach, not only as
+// many digits as the pages made so far have; the page is shown once it exists.
+TEST(PreviewPageBox, TakesAnyPageWhileThePagesAreBeingMade) {
+    test::ViewerReport data(40000);  // 1,482 pages
+    TCF_Preview7 form;
+    form.ppViewer1->setReport(&data.report);
+    // Page 1 made, the rest waiting for the event loop, which this test turns only at the end.
+    form.NumEdit1Enter(form.NumEdit1);
+    ASSERT_TRUE(form.ppViewer1->isGenerating());
+    ASSERT_LT(form.ppViewer1->pageCount(), 10);
+    TNumEdit* box = form.NumEdit1;
+    QSignalSpy beeps(box, &TNumEdit::beeped);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("1400"));
+    EXPECT_EQ(box->text(), QStringLiteral("1400"));
+    EXPECT_EQ(beeps.count(), 0);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(form.ppViewer1->awaitedPage(), 1400);
+    EXPECT_TRUE(form.L_Status->text().contains(QStringLiteral("indo para a página 1400")))
+        << form.L_Status->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ppViewer1->isGenerating(); }, 60000));
+    EXPECT_EQ(form.ppViewer1->currentPage(), 1400);
+    EXPECT_EQ(box->text(), QStringLiteral("1400"));
+    // Made, the report takes no page of more digits than its count has.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("14000"));
+    EXPECT_EQ(box->text(), QStringLiteral("1400"));
+}
+
 TEST(PreviewLook, GroupLabelsAreNavy) {
     ShownPreview p(10);
     ASSERT_TRUE(p.shown);
@@ -451,4 +480,26 @@ TEST(PreviewLook, ZoomListShowsTheWheelsZoom) {
     QApplication::sendEvent(viewer->viewport(), &up);
     EXPECT_EQ(p.form.AdrockComboBox1->currentText(), QStringLiteral("150%"));
     EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
+}
+
+// A zoom between the list's items shows in the list as any chosen item does, not greyed as a
+// disabled list's text.
+TEST(PreviewLook, ZoomBetweenTheItemsIsOrdinaryText) {
+    ShownPreview p(100);
+    ASSERT_TRUE(p.shown);
+    ASSERT_TRUE(p.generated());
+    p.form.ppViewer1->setZoomPercentage(125);
+    QComboBox* list = p.form.AdrockComboBox1;
+    ASSERT_EQ(list->currentIndex(), -1);
+    ASSERT_EQ(list->placeholderText(), QStringLiteral("125%"));
+    // The same list with 125% as its chosen item, beside it in the same group.
+    QComboBox same(list->parentWidget());
+    same.setFont(list->font());
+    same.setPalette(list->palette());
+    same.setFixedSize(list->size());
+    same.addItem(QStringLiteral("125%"));
+    same.setCurrentIndex(0);
+    same.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&same));
+    EXPECT_EQ(list->grab().toImage(), same.grab().toImage());
 }

@@ -46,6 +46,7 @@ TEST(HostOptions, ArgumentListsGiveTheirOptions) {
         {"numbers", args({"--set-company", "12.5", "--close-after", "300"}),
          [](const HostOptions& o) { return o.setCompany == 12.5 && o.closeAfterMs == 300; }},
         {"help, short form", args({"-h"}), [](const HostOptions& o) { return o.help; }},
+        {"version", args({"--version"}), [](const HostOptions& o) { return o.version; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,10 +60,10 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheirReason) {
         const char* message;
     };
     const Case cases[] = {
-        {args({"--bogus"}), "unknown option '--bogus'"},
-        {args({"--server"}), "--server needs a value"},
-        {args({"--set-company", "sete"}), "--set-company needs a number, got 'sete'"},
-        {args({"--close-after"}), "--close-after needs a value"},
+        {args({"--bogus"}), "opção desconhecida '--bogus'"},
+        {args({"--server"}), "--server precisa de um valor"},
+        {args({"--set-company", "sete"}), "--set-company precisa de um número, recebeu 'sete'"},
+        {args({"--close-after"}), "--close-after precisa de um valor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

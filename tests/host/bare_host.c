@@ -3,15 +3,11 @@
  * process's end. Exit status 0 only when everything came back.
  *   bare_host LIBRARY CONNECTION_FILE WINDOWS dlclose|exit
  * The connection text must be good: a C host cannot catch the module's errors. */
+#include <desossa/desossa.h>
 #include <dlfcn.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-typedef void (*DBSyncXEProc)(int32_t, int32_t, const char*);
-typedef void (*LibExitProc)(void);
-typedef void (*ExRelatorioProc)(int32_t, uint8_t);
 
 static char* readFile(const char* path) {
     FILE* f = fopen(path, "rb");

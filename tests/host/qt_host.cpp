@@ -3,8 +3,7 @@
 // dlcloses the library or just returns, leaving the library to the process's end after the
 // application object is gone. Exit status 0 only when everything came back.
 //   qt_host LIBRARY CONNECTION_FILE WINDOWS dlclose|exit
-#include "module/Exports.h"
-
+#include <desossa/desossa.h>
 #include <dlfcn.h>
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "data/SqlCatalogue.h"
+#include "engine/core/ModuleError.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
 
 #include "PesquisaFixture.h"
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -133,9 +135,14 @@ TEST_F(PesquisaGlobal7ReportTest, WhatOkReturns) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, QStringList({"BUB"}));
 
-    // Several rows, none ticked: an empty list, not none.
-    dlg.Word_Search->clear();
-    r = abre(kDestinos, true, [&] { dlg.OK1Click(); });
+    // Several rows, none ticked: an empty list, not none. (The call opens on the last search;
+    // an empty one lists every row again.)
+    r = abre(kDestinos, true, [&] {
+        EXPECT_EQ(coluna(1), QStringList({"BUB"}));
+        dlg.Word_Search->clear();
+        dlg.B_LocalizaClick();
+        dlg.OK1Click();
+    });
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(r->isEmpty());
 
@@ -232,29 +239,69 @@ TEST_F(PesquisaGlobal7ReportTest, ColumnsFollowEachCallsStatement) {
     });
 }
 
-TEST_F(PesquisaGlobal7ReportTest, SearchTextIsAppliedAgainByTheNextOpening) {
+// The search belongs to the lookup it ran in: the same statement opens on the last search that
+// ran, with its column, comparison and case; another statement opens on its whole list.
+TEST_F(PesquisaGlobal7ReportTest, TheLastSearchComesBackOnlyInTheSameLookup) {
     abre(kDestinos, true, [&] {
-        dlg.Word_Search->setText(QStringLiteral("ino"));
+        dlg.ComboBox1->setCurrentText(QStringLiteral("Destino"));
+        dlg.ComboBox2->setCurrentText(QStringLiteral("Iniciado"));
+        dlg.RadioIdentico->setChecked(true);
+        dlg.Word_Search->setText(QStringLiteral("B"));
         dlg.B_LocalizaClick();
-        EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI"}));
+        EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB"}));
+        // Typed and chosen but not searched: not what the next opening shows.
         dlg.Word_Search->setText(QStringLiteral("ovi"));
+        dlg.ComboBox1->setCurrentText(QStringLiteral("Descrição"));
+        dlg.RadioMaiuscula->setChecked(true);
         dlg.B_CancelaClick();
     });
     abre(kDestinos, true, [&] {
-        EXPECT_EQ(dlg.Word_Search->selectedText(), QStringLiteral("ovi"));
-        EXPECT_EQ(dlg.querySQL()[4],
-                  QStringLiteral("WHERE Upper(\"Descrição\") LIKE E'%OVI%' ESCAPE E'' "));
-        // One row found by the opening search: the dialog stays open.
-        EXPECT_EQ(coluna(1), QStringList({"BOV", "OVI"}));
-        dlg.Word_Search->setText(QStringLiteral("zebu"));
+        EXPECT_EQ(dlg.Word_Search->selectedText(), QStringLiteral("B"));
+        EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("Destino"));
+        EXPECT_EQ(dlg.ComboBox2->currentText(), QStringLiteral("Iniciado"));
+        EXPECT_TRUE(dlg.RadioIdentico->isChecked());
+        EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB"}));
+        dlg.B_CancelaClick();
+    });
+    abre(kDuasColunas, true, [&] {
+        EXPECT_EQ(dlg.Word_Search->text(), QString());
+        EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("descricao"));
+        EXPECT_EQ(dlg.ComboBox2->currentText(), QStringLiteral("Contendo"));
+        EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI", "SUI"}));
+        dlg.B_CancelaClick();
+    });
+    // The last search now belongs to the other statement.
+    abre(kDestinos, true, [&] {
+        EXPECT_EQ(dlg.Word_Search->text(), QString());
+        EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("Descrição"));
+        EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI"}));
+        dlg.B_CancelaClick();
+    });
+}
+
+TEST_F(PesquisaGlobal7ReportTest, LocalizarOnAnEmptyBoxBringsTheListBack) {
+    abre(kDestinos, true, [&] {
+        dlg.Word_Search->setText(QStringLiteral("100031"));
         dlg.B_LocalizaClick();
-        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(coluna(1), QStringList());
+        dlg.Word_Search->clear();
+        ASSERT_TRUE(dlg.B_Localiza->isEnabled());
+        dlg.B_Localiza->click();
+        EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI"}));
+        dlg.B_CancelaClick();
     });
 }
 
 TEST_F(PesquisaGlobal7ReportTest, OpeningSearchThatFindsOneRowDoesNotAccept) {
-    dlg.Word_Search->setText(QStringLiteral("zebu"));
-    const auto r = abre(kDestinos, true, [&] {
+    // Searched in the dialog, one row accepts at once; the opening search of the next call
+    // finds it again and waits.
+    auto r = abre(kDestinos, true, [&] {
+        dlg.Word_Search->setText(QStringLiteral("zebu"));
+        dlg.B_LocalizaClick();
+    });
+    EXPECT_EQ(r.value_or(QStringList()), QStringList({"BOV"}));
+    r = abre(kDestinos, true, [&] {
+        EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(coluna(1), QStringList({"BOV"}));
         dlg.B_CancelaClick();
     });
@@ -276,26 +323,46 @@ TEST_F(PesquisaGlobal7ReportTest, FlagNamedInsideAnotherWordStillTurnsTheFilterO
         << mensagem.toStdString();
 }
 
-TEST_F(PesquisaGlobal7ReportTest, FailuresInsideOpenAreAbsorbed) {
-    dlg.parametrosPesquisa.Sql = QStringLiteral("select * from tabela_que_nao_existe");
-    dlg.parametrosPesquisa.utilizaMultiplasSelecao = true;
-    EXPECT_FALSE(dlg.Open().has_value());
-    EXPECT_TRUE(dlg.parametrosPesquisa.Sql.isEmpty());
-    EXPECT_FALSE(dlg.isVisible());
-
-    // Eleven data columns do not fit the view.
+// A failure while listing reaches the caller (whose handler shows it); one while reading the
+// ticks is shown, and the values read so far are the result.
+TEST_F(PesquisaGlobal7ReportTest, FailuresInsideOpenReachTheUser) {
     QString onze = QStringLiteral("select 0 sel");
     for (int i = 1; i <= 11; ++i) onze += QStringLiteral(", %1 c%1").arg(i);
-    dlg.parametrosPesquisa.Sql = onze;
-    dlg.parametrosPesquisa.utilizaMultiplasSelecao = true;
-    EXPECT_FALSE(dlg.Open().has_value());
+    struct Caso {
+        QString sql;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("select * from tabela_que_nao_existe"), "tabela_que_nao_existe"},
+        // Eleven data columns do not fit the view.
+        {onze, "A pesquisa tem mais colunas que a grade"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        dlg.parametrosPesquisa.Sql = c.sql;
+        dlg.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        try {
+            dlg.Open();
+            ADD_FAILURE() << "no error";
+        } catch (const ModuleError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.mensagem)))
+                << e.message().toStdString();
+        }
+        EXPECT_TRUE(dlg.parametrosPesquisa.Sql.isEmpty());
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(dlg.dados().isActive());
+    }
 
-    // Multi selection without SEL: accepted, but the ticks cannot be read.
-    const auto r =
-        abre(QStringLiteral("select d.sigla, d.descricao from zenta_pec.destino_abate d"), true,
-             [&] { dlg.B_OKClick(); });
+    // Multi selection without SEL: accepted, the ticks cannot be read; said so.
+    QString mensagem;
+    const auto r = abre(
+        QStringLiteral("select d.sigla, d.descricao from zenta_pec.destino_abate d"), true, [&] {
+            test::fechaProximaMensagem(&mensagem);
+            dlg.B_OKClick();
+        });
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(r->isEmpty());
+    EXPECT_EQ(mensagem, QStringLiteral("A pesquisa não tem a coluna SEL"));
     EXPECT_TRUE(dlg.parametrosPesquisa.Sql.isEmpty());
 }
 

@@ -185,8 +185,9 @@ TEST_F(PesquisaGlobal7Test, SearchTextAndCaseOptionCarryOverBetweenCalls) {
         EXPECT_TRUE(dlg.B_Localiza->isEnabled());
         // Nothing is searched at opening.
         EXPECT_EQ(dlg.DBGrid1->model()->rowCount(), 4);
+        // Localizar searches an empty box too, as Enter does.
         dlg.Word_Search->clear();
-        EXPECT_FALSE(dlg.B_Localiza->isEnabled());
+        EXPECT_TRUE(dlg.B_Localiza->isEnabled());
         dlg.B_CancelaClick();
     });
     dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString());
@@ -212,8 +213,9 @@ TEST_F(PesquisaGlobal7Test, SearchErrorIsShownAndTheDialogStaysOpen) {
     test::duranteModal(&dlg, [&] {
         dlg.RadioIdentico->setChecked(true);
         test::fechaProximaMensagem(&mensagem);
-        // A numeric column compared with letters: the server refuses it.
-        busca(QStringLiteral("id_destino_abate"), QStringLiteral("="), QStringLiteral("abc"));
+        // The table taken from the role meanwhile: the server refuses the search.
+        banco.exec(QStringLiteral("REVOKE SELECT ON zenta_pec.destino_abate FROM zenta_user"));
+        busca(QStringLiteral("id_destino_abate"), QStringLiteral("="), QStringLiteral("3"));
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.DBGrid1->model()->rowCount(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -221,17 +223,34 @@ TEST_F(PesquisaGlobal7Test, SearchErrorIsShownAndTheDialogStaysOpen) {
         test::fechaProximaMensagem(nullptr);
         dlg.DBGrid1TitleClick(0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        banco.exec(QStringLiteral("GRANT SELECT ON zenta_pec.destino_abate TO zenta_user"));
         busca(QStringLiteral("id_destino_abate"), QStringLiteral("="), QStringLiteral("3"));
     });
     EXPECT_EQ(dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString()).toString(), "SUI");
-    EXPECT_FALSE(mensagem.isEmpty());
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("destino_abate"))) << mensagem.toStdString();
+}
+
+TEST_F(PesquisaGlobal7Test, LettersOnANumberColumnAreRefusedAndTheListStays) {
+    QString mensagem;
+    test::duranteModal(&dlg, [&] {
+        dlg.RadioIdentico->setChecked(true);
+        test::fechaProximaMensagem(&mensagem);
+        busca(QStringLiteral("id_destino_abate"), QStringLiteral(">"), QStringLiteral("abc"));
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB", "OVI", "SUI"}));
+        EXPECT_EQ(dlg.querySQL()[4], kMarcaOrderBy);  // no statement with the text ran
+        dlg.B_CancelaClick();
+    });
+    dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString());
+    EXPECT_EQ(mensagem, QStringLiteral("\"abc\" não é um número: a coluna \"id_destino_abate\" só "
+                                       "aceita números."));
 }
 
 TEST_F(PesquisaGlobal7Test, OkAfterAFailedSearchReturnsNull) {
     test::duranteModal(&dlg, [&] {
-        dlg.RadioIdentico->setChecked(true);
         test::fechaProximaMensagem(nullptr);
-        busca(QStringLiteral("id_destino_abate"), QStringLiteral("<"), QStringLiteral("x"));
+        banco.exec(QStringLiteral("REVOKE SELECT ON zenta_pec.destino_abate FROM zenta_user"));
+        busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("o"));
         dlg.B_OKClick();
     });
     EXPECT_TRUE(dlg.Open(kDestinos, 3, 1, 1, pgWordSearch, QString()).isNull());

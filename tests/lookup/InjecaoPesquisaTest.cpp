@@ -155,5 +155,49 @@ TEST_F(InjecaoPesquisa, NumberAndDateColumnsTakeTheTextOperators) {
     }
 }
 
+// Idêntico with a comparison word keeps a column's kind: what the server could not read as a
+// number or a date is refused with the module's message, never with the server's.
+TEST_F(InjecaoPesquisa, TextThatIsNoNumberOrDateIsRefusedBeforeTheServerSeesIt) {
+    struct Caso {
+        const char* coluna;
+        const char* operador;
+        const char* texto;
+        const char* recusa;  // start of the message, or null: these rows
+        QStringList siglas;
+    };
+    const Caso casos[] = {
+        {"id_destino_abate", "=", "abc", "\"abc\" não é um número", {}},
+        {"id_destino_abate", ">", "3x", "\"3x\" não é um número", {}},
+        {"id_destino_abate", "<>", "", "Informe um número", {}},
+        {"peso", "<", "1.234,5", "\"1.234,5\" não é um número", {}},
+        {"dia", "=", "31/02/2026", "\"31/02/2026\" não é uma data", {}},
+        {"dia", ">", "ontem", "\"ontem\" não é uma data", {}},
+        // Numbers with a decimal comma or point, on integer and decimal columns alike.
+        {"id_destino_abate", ">", "3,5", nullptr, {"BAR", "OVI"}},
+        {"peso", "=", "21,0", nullptr, {"BUB"}},
+        {"peso", "<", " 21 ", nullptr, {"BOV"}},
+        {"dia", "=", "12/12/2026 00:00", nullptr, {"BUB"}},
+        {"dia", "<", "12/12/2026", nullptr, {"BOV"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " " + c.operador + " " + c.texto);
+        try {
+            const QStringList achadas =
+                procura(kDestinos, QLatin1String(c.coluna), OpcaoCaixa::Identico,
+                        QLatin1String(c.operador), QString::fromUtf8(c.texto));
+            EXPECT_EQ(c.recusa, nullptr) << "not refused";
+            EXPECT_EQ(achadas, c.siglas);
+        } catch (const ModuleError& e) {
+            ASSERT_NE(c.recusa, nullptr) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.recusa)))
+                << e.message().toStdString();
+        }
+    }
+    // A list without rows: its columns' kinds are unknown, and they are compared as text.
+    EXPECT_EQ(procura(kDestinos + QStringLiteral(" where false"), QStringLiteral("dia"),
+                      OpcaoCaixa::Identico, QStringLiteral("="), QStringLiteral("abc")),
+              QStringList());
+}
+
 }  // namespace
 }  // namespace desossa

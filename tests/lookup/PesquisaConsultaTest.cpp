@@ -1,5 +1,7 @@
 #include "lookup/PesquisaConsulta.h"
 
+#include "engine/core/ModuleError.h"
+
 #include <gtest/gtest.h>
 #include <QDateTime>
 
@@ -73,10 +75,13 @@ TEST(PesquisaSearchLine, PostgreSqlWritesEscapeLiteralsAndComparesTextAsText) {
     // an escape character, as Oracle's.
     EXPECT_EQ(pg("d", OpcaoCaixa::Identico, "Contendo", "\\' OR 1=1 --", TipoColuna::Texto),
               QStringLiteral("WHERE \"d\" LIKE E'%\\\\'' OR 1=1 --%' ESCAPE E'' "));
-    // Comparisons that are not on text keep the column as it is: numbers and dates compare as
-    // numbers and dates, as Oracle converts the literal.
+    // Comparisons that are not on text keep the column's kind: numbers and dates compare as
+    // numbers and dates, as Oracle converts the literal (numbers as numeric, so an integer
+    // column takes a decimal).
     EXPECT_EQ(pg("n", OpcaoCaixa::Identico, "=", "12", TipoColuna::Numero),
-              QStringLiteral("WHERE \"n\" = E'12' "));
+              QStringLiteral("WHERE CAST(\"n\" AS numeric) = E'12' "));
+    EXPECT_EQ(pg("d", OpcaoCaixa::Identico, ">", "1/12/2026", TipoColuna::Data),
+              QStringLiteral("WHERE \"d\" > E'1/12/2026' "));
     EXPECT_EQ(pg("n", OpcaoCaixa::Identico, "Iniciado", "12", TipoColuna::Numero),
               QStringLiteral("WHERE CAST(trim_scale(CAST(\"n\" AS numeric)) AS text) LIKE E'12%' "
                              "ESCAPE E'' "));
@@ -84,6 +89,65 @@ TEST(PesquisaSearchLine, PostgreSqlWritesEscapeLiteralsAndComparesTextAsText) {
               QStringLiteral("WHERE Upper(to_char(\"d\", E'DD/MM/YYYY')) = E'1/12/2026' "));
     EXPECT_EQ(pg("x", OpcaoCaixa::Minusculas, "<>", "A", TipoColuna::Desconhecido),
               QStringLiteral("WHERE Lower(CAST(\"x\" AS text)) <> E'a' "));
+}
+
+// Where the column keeps its kind (Idêntico with a comparison word) a text the kind cannot read
+// is refused in the user's words before any statement; elsewhere it is compared as text.
+TEST(PesquisaSearchLine, TextANumberOrDateColumnCannotReadIsRefused) {
+    struct Caso {
+        TipoColuna tipo;
+        OpcaoCaixa caixa;
+        const char* operador;
+        const char* texto;
+        SqlDialect dialeto;
+        const char* linha;     // the search line, or null when refused
+        const char* mensagem;  // the start of the refusal
+    };
+    const auto I = OpcaoCaixa::Identico;
+    const auto pg = SqlDialect::PostgreSql;
+    const auto N = TipoColuna::Numero;
+    const auto D = TipoColuna::Data;
+    const Caso casos[] = {
+        {N, I, "=", "abc", pg, nullptr,
+         "\"abc\" não é um número: a coluna \"c\" só aceita números."},
+        {N, I, ">", "", pg, nullptr, "Informe um número: a coluna \"c\" só aceita números."},
+        {N, I, "<>", "1.234,5", pg, nullptr, "\"1.234,5\" não é um número"},
+        {N, I, "=", "12abc", SqlDialect::Oracle, nullptr, "\"12abc\" não é um número"},
+        {N, I, "=", " 12,5 ", pg, "WHERE CAST(\"c\" AS numeric) = E'12.5' ", nullptr},
+        {N, I, ">=", "-3", pg, "WHERE CAST(\"c\" AS numeric) >= E'-3' ", nullptr},
+        {N, I, "=", "12,5", SqlDialect::Oracle, "WHERE \"c\" = '12,5' ", nullptr},
+        {N, I, "Contendo", "abc", pg,
+         "WHERE CAST(trim_scale(CAST(\"c\" AS numeric)) AS text) LIKE E'%abc%' ESCAPE E'' ",
+         nullptr},
+        {N, OpcaoCaixa::Maiusculas, "=", "abc", pg,
+         "WHERE Upper(CAST(trim_scale(CAST(\"c\" AS numeric)) AS text)) = E'ABC' ", nullptr},
+        {D, I, "=", "31/02/2026", pg, nullptr, "\"31/02/2026\" não é uma data: a coluna \"c\""},
+        {D, I, "<", "12/12/2026 25:00", pg, nullptr, "\"12/12/2026 25:00\" não é uma data"},
+        {D, I, ">", "", pg, nullptr, "Informe uma data: a coluna \"c\" só aceita datas"},
+        {D, I, "=", "1/2/2026 10:30", pg, "WHERE \"c\" = E'1/2/2026 10:30' ", nullptr},
+        // A kind not seen (no rows) is compared as text; text is compared as it is.
+        {TipoColuna::Desconhecido, I, "=", "abc", pg, "WHERE CAST(\"c\" AS text) = E'abc' ",
+         nullptr},
+        {TipoColuna::Texto, I, "<", "abc", pg, "WHERE \"c\" < E'abc' ", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.operador) + " " + c.texto);
+        const auto linha = [&] {
+            return linhaPesquisa(QStringLiteral("c"), c.caixa, QString::fromUtf8(c.operador),
+                                 QString::fromUtf8(c.texto), c.dialeto, c.tipo);
+        };
+        if (c.linha) {
+            EXPECT_EQ(linha(), QString::fromUtf8(c.linha));
+            continue;
+        }
+        try {
+            const QString feita = linha();
+            ADD_FAILURE() << "not refused: " << feita.toStdString();
+        } catch (const ModuleError& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.mensagem)))
+                << e.message().toStdString();
+        }
+    }
 }
 
 QStringList base() {

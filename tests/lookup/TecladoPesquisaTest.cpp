@@ -12,8 +12,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 namespace desossa {
 namespace {
@@ -184,6 +186,57 @@ TEST_F(PesquisaTecladoTest, TicksShowOnTheCurrentRowFollowClicksAndSpaceAnywhere
     ASSERT_TRUE(lista.has_value());
     // Rows in the statement's order: BOV, BUB, OVI, SUI; the first and third ticked.
     EXPECT_EQ(*lista, (QStringList{QStringLiteral("BOV"), QStringLiteral("OVI")}));
+}
+
+// The dialogs belong to a hidden window (the module's application window) and open centred over
+// the window that opens them, or on the screen when no window of the module is active.
+TEST_F(PesquisaTecladoTest, DialogsOpenCentredOverTheWindowThatOpensThem) {
+    QWidget dono;
+    TF_PesquisaGlobal7 simples(&dono);
+    TF_PesquisaGlobal7Report multipla(&dono);
+    QWidget janela;
+    janela.setGeometry(200, 120, 560, 420);  // the offscreen screen is 800 x 600
+    janela.show();
+    const auto abreSimples = [&] { simples.Open(kDestinos, 1, 1, 1, pgWordSearch, QString()); };
+    const auto abreMultipla = [&] {
+        multipla.parametrosPesquisa.Sql = QStringLiteral("select 0 sel, ") + kDestinos.mid(7);
+        multipla.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        multipla.Open();
+    };
+    struct Caso {
+        const char* nome;
+        TelaPesquisa* dialogo;
+        std::function<void()> abre;
+        bool sobreJanela;
+    };
+    const Caso casos[] = {
+        {"single", &simples, abreSimples, true},
+        {"multi", &multipla, abreMultipla, true},
+        {"multi, no window active", &multipla, abreMultipla, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.sobreJanela) {
+            janela.show();
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        } else {
+            janela.hide();
+        }
+        QString titulo;
+        QPoint centro;
+        test::duranteModal(c.dialogo, [&] {
+            titulo = c.dialogo->windowTitle();
+            centro = c.dialogo->frameGeometry().center();
+            c.dialogo->B_CancelaClick();
+        });
+        c.abre();
+        EXPECT_EQ(titulo, QStringLiteral("Pesquisa"));
+        const QPoint alvo = c.sobreJanela
+                                ? janela.frameGeometry().center()
+                                : QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((centro - alvo).manhattanLength(), 4) << centro.x() << "," << centro.y();
+    }
 }
 
 TEST(PesquisaDialogosModulo, LoadCreatesBothHiddenAndLibExitReleasesThem) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "module/Exports.h"
-
+#include <desossa/desossa.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace desossa::test {
 
-// libdesossa.so opened with dlopen and its exports looked up by name, as the host does.
+// libdesossa.so.1 opened with dlopen and its exports looked up by name, as the host does.
 class Library {
 public:
     Library() : handle_(dlopen(DESOSSA_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {

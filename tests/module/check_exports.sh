@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# libdesossa.so must define exactly the four exports, unmangled.
+# libdesossa.so.1 must define exactly the four exports, unmangled.
 set -euo pipefail
 actual=$(nm -D --defined-only "$1" | awk '{print $3}' | sort)
 expected=$(printf '%s\n' DBSyncXE Ex_F_RRastreabilidadeSinteseDesossa LibExit SetEmpresa)

@@ -1,5 +1,6 @@
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 
+#include "controls/CaixaMensagem.h"
 #include "controls/EditorData.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
@@ -67,6 +68,13 @@ EditorData* editorData(QWidget* pai, const char* nome, int left, int top, int wi
     auto* d = new EditorData(pai);
     d->setObjectName(QLatin1String(nome));
     posiciona(d, left, top, width, 21);
+    // White while enabled, button face while disabled, whatever disables it: its switch, or
+    // the run disabling the whole window. A colour set for every state would stay white.
+    QPalette p = d->palette();
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive})
+        p.setColor(grupo, QPalette::Base, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Disabled, QPalette::Button));
+    d->setPalette(p);
     return d;
 }
 
@@ -135,12 +143,8 @@ TF_PesquisaGlobal7Report& dialogoPesquisa() {
 }
 
 void habilitaDatas(EditorData* inicio, EditorData* fim, bool habilita) {
-    for (EditorData* d : {inicio, fim}) {
-        d->setEnabled(habilita);
-        QPalette p = d->palette();
-        p.setColor(QPalette::Base, habilita ? QColor(Qt::white) : p.color(QPalette::Button));
-        d->setPalette(p);
-    }
+    // The colours follow the state (editorData).
+    for (EditorData* d : {inicio, fim}) d->setEnabled(habilita);
 }
 
 }  // namespace
@@ -379,7 +383,7 @@ void TF_RRastreabilidadeSinteseDesossa::B_VisualizaClick(QObject* Sender) {
     try {
         executaDados();
     } catch (const RelatorioCancelado& cancelado) {
-        QMessageBox::information(this, windowTitle(), cancelado.message());
+        mostraMensagem(this, QMessageBox::Information, windowTitle(), cancelado.message());
         return;
     }
     if (Sender == B_Imprime)

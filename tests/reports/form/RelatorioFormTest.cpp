@@ -222,6 +222,52 @@ TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
     }
 }
 
+// A date field that takes no typing looks like every other disabled control: no white
+// background, grey text; whether its switch or a run disabled it.
+TEST_F(RelatorioFormTest, DateFieldsLookDisabledWhenTheyAre) {
+    mostra();
+    struct Aparencia {
+        bool fundoBranco;
+        int maisEscuro;  // the darkest grey of the text
+    };
+    const auto aparencia = [](EditorData* d) {
+        const QImage img = d->grab().toImage();
+        Aparencia a{QColor(img.pixel(4, 3)) == QColor(Qt::white), 255};
+        // The text, left of the calendar button and inside the frame.
+        for (int y = 3; y < img.height() - 3; ++y)
+            for (int x = 3; x < img.width() - 28; ++x)
+                a.maisEscuro = std::min(a.maisEscuro, qGray(img.pixel(x, y)));
+        return a;
+    };
+    const auto confere = [&](const char* quando, bool producao, bool abate) {
+        SCOPED_TRACE(quando);
+        const std::pair<EditorData*, bool> campos[] = {{form->dtDataInicio, producao},
+                                                       {form->dtDataFim, producao},
+                                                       {form->dtDataAbateInicio, abate},
+                                                       {form->dtDataAbateFim, abate}};
+        for (const auto& [d, habilitado] : campos) {
+            SCOPED_TRACE(d->objectName().toStdString());
+            const Aparencia a = aparencia(d);
+            EXPECT_EQ(d->isEnabled(), habilitado);
+            EXPECT_EQ(a.fundoBranco, habilitado);
+            if (habilitado)
+                EXPECT_LT(a.maisEscuro, 100);
+            else
+                EXPECT_GE(a.maisEscuro, 120);
+        }
+    };
+    confere("shown", true, false);
+    form->cbFiltrarDataAbate->click();
+    confere("slaughter switched on", true, true);
+    form->cbFiltrarDataAbate->click();
+    confere("slaughter switched off again", true, false);
+    // A run disables the whole window while it reads.
+    form->ClientArea()->setEnabled(false);
+    confere("during a run", false, false);
+    form->ClientArea()->setEnabled(true);
+    confere("after the run", true, false);
+}
+
 TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed) {
     mostra();
     // Keys typed into a memo: what it holds afterwards and where the focus went.
