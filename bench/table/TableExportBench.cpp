@@ -9,7 +9,7 @@
 //   rows the workbook without it
 
 #include "data/U_Global_Library.h"
-#include "engine/data/DataSource.h"
+#include "engine/core/DataSource.h"
 #include "engine/sql/ConnectionText.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/table/CsvWriter.h"

@@ -2,9 +2,9 @@
 
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
+#include "engine/core/Currency.h"
 #include "engine/core/ModuleError.h"
 #include "engine/core/Windows1252.h"
-#include "engine/data/Currency.h"
 #include "engine/sql/DbQuery.h"
 
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #include "forms/C_Global_Form7.h"
 
+#include "engine/core/DataSource.h"
 #include "engine/core/ModuleError.h"
-#include "engine/data/DataSource.h"
 #include "forms/EventHandler.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "reports/RelatorioTotais.h"
 
+#include "engine/core/DataSource.h"
 #include "engine/core/ModuleError.h"
-#include "engine/data/DataSource.h"
 #include "engine/report/DisplayFormat.h"
 
 #include <QHash>

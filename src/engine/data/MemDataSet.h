@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/DataSource.h"
 #include "engine/core/ValueColumn.h"
-#include "engine/data/DataSource.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "engine/report/CompiledReport.h"
 
+#include "engine/core/DataSource.h"
 #include "engine/core/ModuleError.h"
-#include "engine/data/DataSource.h"
 #include "engine/report/FontMetrics.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/report/DisplayFormat.h"
 
-#include "engine/data/Currency.h"
+#include "engine/core/Currency.h"
 
 #include <QDate>
 #include <QTime>

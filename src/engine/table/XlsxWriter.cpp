@@ -1,7 +1,7 @@
 #include "engine/table/XlsxWriter.h"
 
+#include "engine/core/DataSource.h"
 #include "engine/core/ModuleError.h"
-#include "engine/data/DataSource.h"
 #include "engine/io/OutputFile.h"
 #include "engine/report/DisplayFormat.h"
 #include "engine/report/ReportDefinition.h"

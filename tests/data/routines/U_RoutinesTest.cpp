@@ -1,7 +1,7 @@
 #include "ConnectedModule.h"
 #include "data/U_Routines.h"
+#include "engine/core/Currency.h"
 #include "engine/core/ModuleError.h"
-#include "engine/data/Currency.h"
 #include "engine/sql/DbQuery.h"
 #include "support/TestCluster.h"
 

@@ -1,4 +1,4 @@
-#include "engine/data/Currency.h"
+#include "engine/core/Currency.h"
 #include "engine/report/DisplayFormat.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/DataSource.h"
+#include "engine/core/DataSource.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,0 +1,36 @@
+# desossa_area_headers(<target> [HEADERS <header>...])
+#
+# Makes <target>'s headers, and only those, reachable as "<folder>/<file>.h" (the folder taken
+# from src/): the header beside each listed .cpp, plus the header-only files named after HEADERS.
+# Each target gets an include folder of its own in the build tree with links to its headers, and
+# passes it on to the targets that link it. So an area sees the headers of the areas it declares
+# as dependencies and nothing else: an upward include (the engine reaching a report header)
+# fails to compile.
+function(desossa_area_headers target)
+  cmake_parse_arguments(A "" "" "HEADERS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/area-include/${target})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  get_target_property(sources ${target} SOURCES)
+  set(headers ${A_HEADERS})
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      list(APPEND headers ${source})
+    elseif(source MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+        list(APPEND headers ${header})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header IN LISTS headers)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "${target}: no header ${CMAKE_CURRENT_SOURCE_DIR}/${header}")
+    endif()
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+  target_sources(${target} PRIVATE ${A_HEADERS})
+endfunction()
