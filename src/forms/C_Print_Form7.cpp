@@ -33,23 +33,28 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 199);
 
-    B_Visualiza = AddSpeedButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+    B_Visualiza = addSpeedButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                                  QStringLiteral("Exibir o relatório em vídeo"),
                                  QStyle::SP_FileDialogContentsView);
     B_Imprime =
-        AddSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+        addSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                        QStringLiteral("Imprimir o relatório"), QStyle::SP_FileDialogDetailedView);
     Template_Separator2 = InsertToolBarDivider(QStringLiteral("Template_Separator2"), 8);
-    B_Sair = AddSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+    B_Sair = addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                             QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
 
-    // Through virtual calls, so a derived window's override is what runs.
-    SetOnClick(B_Visualiza, [this](QObject* sender) { B_VisualizaClick(sender); });
-    SetOnClick(B_Imprime, [this](QObject* sender) { B_ImprimeClick(sender); });
-    SetOnClick(B_Sair, [this](QObject* sender) { B_SairClick(sender); });
-    for (QToolButton* button : {B_Visualiza, B_Imprime, B_Sair}) {
-        connect(button, &QToolButton::clicked, this, [this, button] { ButtonClicked(button); });
-    }
+    // A click before the first showing takes the handlers first, so it is guarded too.
+    const auto onClick = [this](QToolButton* button, void (TCF_Print_Form7::*handler)(QObject*)) {
+        connect(button, &QToolButton::clicked, this, [this, button, handler] {
+            runHandler(this, [&] {
+                if (!formCreated_) FormCreate(this);
+                (this->*handler)(button);
+            });
+        });
+    };
+    onClick(B_Visualiza, &TCF_Print_Form7::ExecutaVisualiza);
+    onClick(B_Imprime, &TCF_Print_Form7::ExecutaImprime);
+    onClick(B_Sair, &TCF_Print_Form7::B_SairClick);
 
     Print_PopupMenu = new QMenu(this);
     Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
@@ -75,7 +80,7 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
 
 TCF_Print_Form7::~TCF_Print_Form7() = default;
 
-QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString& caption,
+QToolButton* TCF_Print_Form7::addSpeedButton(const QString& name, const QString& caption,
                                              const QString& hint, int pixmap) {
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(name);
@@ -114,23 +119,6 @@ QToolButton* TCF_Print_Form7::AddSpeedButton(const QString& name, const QString&
     return button;
 }
 
-void TCF_Print_Form7::SetOnClick(QToolButton* button, TNotifyEvent handler) {
-    onClick_.insert(button, std::move(handler));
-}
-
-TNotifyEvent TCF_Print_Form7::OnClick(QToolButton* button) const {
-    return onClick_.value(button);
-}
-
-void TCF_Print_Form7::ButtonClicked(QToolButton* button) {
-    runHandler(this, [&] {
-        if (!formCreated_) FormCreate(this);
-        // A copy: the handler may rebind the button while it runs.
-        const TNotifyEvent handler = onClick_.value(button);
-        if (handler) handler(button);
-    });
-}
-
 void TCF_Print_Form7::showEvent(QShowEvent* event) {
     if (!formCreated_) FormCreate(this);
     TCF_Global_Form7::showEvent(event);
@@ -140,11 +128,9 @@ void TCF_Print_Form7::FormCreate(QObject*) {
     if (formCreated_) return;
     formCreated_ = true;
     // Pending window messages are left to the event loop: handling them here could run a
-    // click before the guard is in place.
-    EventoVisualizaFilho = OnClick(B_Visualiza);
-    EventoImprimeFilho = OnClick(B_Imprime);
-    SetOnClick(B_Visualiza, [this](QObject* sender) { ExecutaVisualiza(sender); });
-    SetOnClick(B_Imprime, [this](QObject* sender) { ExecutaImprime(sender); });
+    // click before the guard is in place. Virtual: the derived window's override runs.
+    EventoVisualizaFilho = &TCF_Print_Form7::B_VisualizaClick;
+    EventoImprimeFilho = &TCF_Print_Form7::B_ImprimeClick;
     BotaoClicado = false;
 }
 
@@ -165,13 +151,13 @@ void TCF_Print_Form7::Sair1Click(QObject*) {
 }
 
 void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender) {
-    Executa(EventoVisualizaFilho, Sender);
+    executa(EventoVisualizaFilho, Sender);
 }
 void TCF_Print_Form7::ExecutaImprime(QObject* Sender) {
-    Executa(EventoImprimeFilho, Sender);
+    executa(EventoImprimeFilho, Sender);
 }
 
-void TCF_Print_Form7::Executa(const TNotifyEvent& handler, QObject* Sender) {
+void TCF_Print_Form7::executa(TNotifyEvent handler, QObject* Sender) {
     // The control losing the focus finishes its exit processing (a memo reading its typed
     // list, say) before the report handler reads it.
     if (QWidget* active = focusWidget()) active->clearFocus();
@@ -179,7 +165,7 @@ void TCF_Print_Form7::Executa(const TNotifyEvent& handler, QObject* Sender) {
     if (BotaoClicado) throw SilentAbort();
     BotaoClicado = true;
     const auto reset = qScopeGuard([this] { BotaoClicado = false; });
-    if (handler) handler(Sender);
+    if (handler) (this->*handler)(Sender);
 }
 
 void TCF_Print_Form7::Preview(QObject*, report::Report& Report) {

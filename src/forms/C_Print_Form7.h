@@ -2,8 +2,6 @@
 
 #include "forms/C_Global_Form7.h"
 
-#include <QHash>
-#include <functional>
 #include <memory>
 
 class QPrintDialog;
@@ -16,18 +14,15 @@ namespace report {
 class Report;
 }
 
-// A click handler: the clicked object comes as Sender.
-using TNotifyEvent = std::function<void(QObject* Sender)>;
-
 // The template of report filter windows: preview, print and close on the tool bar. The derived
 // window's preview and print handlers run guarded: the focused control finishes its exit
 // processing first, and a second request while one runs is refused without a message.
 //
-// A derived window supplies its handlers by overriding B_VisualizaClick / B_ImprimeClick, or
-// by binding another handler with SetOnClick in its constructor. FormCreate captures those
-// bindings once the whole window is built: on the first showing, or on the first click of a
-// tool-bar button if that comes earlier; a derived constructor may also call it at its end.
-// Later calls do nothing, so later bindings are not captured.
+// A derived window supplies its handlers by overriding B_VisualizaClick / B_ImprimeClick; one
+// handler may serve both buttons and tell them apart by Sender. The buttons' clicked signals
+// reach the guarded handlers, so a click on a button, its Alt accelerator or its menu item all
+// run the same guard. FormCreate takes the handlers once the whole window is built: on the
+// first showing, or on the first click of a tool-bar button if that comes earlier.
 class TCF_Print_Form7 : public TCF_Global_Form7 {
     Q_OBJECT
 
@@ -36,10 +31,7 @@ public:
     ~TCF_Print_Form7() override;
 
     // True exactly while a guarded preview or print handler runs.
-    bool BotaoClicado = false;
-    // The preview and print handlers bound when the window was created.
-    TNotifyEvent EventoVisualizaFilho;
-    TNotifyEvent EventoImprimeFilho;
+    bool botaoClicado() const { return BotaoClicado; }
 
     QToolButton* B_Visualiza;
     QToolButton* B_Imprime;
@@ -55,11 +47,7 @@ public:
     QAction* N2;
     QAction* Sair1;
 
-    // The click binding of one of the tool-bar buttons; an empty handler does nothing.
-    void SetOnClick(QToolButton* button, TNotifyEvent handler);
-    TNotifyEvent OnClick(QToolButton* button) const;
-
-    // Captures the bound preview and print handlers and puts the guarded ones in their place.
+    // Takes the derived window's preview and print handlers; later calls do nothing.
     void FormCreate(QObject* Sender);
 
     virtual void B_VisualizaClick(QObject* Sender);
@@ -81,12 +69,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QToolButton* AddSpeedButton(const QString& name, const QString& caption, const QString& hint,
-                                int pixmap);
-    void ButtonClicked(QToolButton* button);
-    void Executa(const TNotifyEvent& handler, QObject* Sender);
+    // A handler of this window, run on the derived window's override.
+    using TNotifyEvent = void (TCF_Print_Form7::*)(QObject* Sender);
 
-    QHash<QToolButton*, TNotifyEvent> onClick_;
+    QToolButton* addSpeedButton(const QString& name, const QString& caption, const QString& hint,
+                                int pixmap);
+    void executa(TNotifyEvent handler, QObject* Sender);
+
+    bool BotaoClicado = false;
+    // The preview and print handlers taken when the window was created.
+    TNotifyEvent EventoVisualizaFilho = nullptr;
+    TNotifyEvent EventoImprimeFilho = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool formCreated_ = false;
 };

@@ -3,7 +3,7 @@
 #include "engine/core/ModuleError.h"
 #include "forms/EventHandler.h"
 #include "lookup/PesquisaModelo.h"
-#include "lookup/PesquisaTela.h"
+#include "lookup/TelaPesquisa.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -110,11 +110,11 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     modelo_->recarrega();
     esqueceTipos();
     // PostgreSQL before 16 wants an alias for a sub-select in FROM; Oracle gets the text as is.
-    querySQL_ = {QStringLiteral("SELECT * FROM ("), SQL,
+    querySql_ = {QStringLiteral("SELECT * FROM ("), SQL,
                  conexaoPostgreSql() ? QStringLiteral(") T") : QStringLiteral(")"), kMarcaWhere,
                  kMarcaOrderBy};
     const QString ordem = OrderField.trimmed();
-    if (!ordem.isEmpty()) querySQL_ << QStringLiteral("ORDER BY ") + identificadorEntreAspas(ordem);
+    if (!ordem.isEmpty()) querySql_ << QStringLiteral("ORDER BY ") + identificadorEntreAspas(ordem);
     {
         CursorEspera espera;
         reabre();
@@ -196,7 +196,7 @@ void TF_PesquisaGlobal7::showEvent(QShowEvent* event) {
 
 void TF_PesquisaGlobal7::localiza() {
     CursorEspera espera;
-    trocaLinhaPesquisa(querySQL_, linhaPesquisaAtual(cdsMain));
+    trocaLinhaPesquisa(querySql_, linhaPesquisaAtual(cdsMain));
     reabre();
     // A search that finds a single row accepts it at once.
     if (cdsMain.rowCount() == 1) B_OKClick();
@@ -206,14 +206,14 @@ void TF_PesquisaGlobal7::ordena(int column) {
     const QString nome = modelo_->nomeCampo(column);
     if (nome.isEmpty()) return;
     CursorEspera espera;
-    trocaLinhaOrdem(querySQL_, nome);
+    trocaLinhaOrdem(querySql_, nome);
     reabre();
 }
 
 void TF_PesquisaGlobal7::reabre() {
     cdsMain.close();
     modelo_->recarrega();
-    abreConsulta(cdsMain, querySQL_);
+    abreConsulta(cdsMain, querySql_);
     QList<int> campos;
     for (int i = 0; i < cdsMain.fieldCount(); ++i) campos << i;
     modelo_->setColunas(campos);

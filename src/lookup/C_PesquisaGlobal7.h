@@ -2,7 +2,7 @@
 
 #include "engine/data/MemDataSet.h"
 #include "lookup/PesquisaConsulta.h"
-#include "lookup/PesquisaTela.h"
+#include "lookup/TelaPesquisa.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -42,7 +42,7 @@ public:
     static QString Predicado(const QString& operador, const QString& valor);
 
     // The statement as it runs now, one list entry per line.
-    const QStringList& querySQL() const { return querySQL_; }
+    const QStringList& querySql() const { return querySql_; }
     const MemDataSet& dados() const { return cdsMain; }
 
     // Event handlers. Those that touch the database show their errors in the standard box.
@@ -68,7 +68,7 @@ private:
 
     MemDataSet cdsMain;
     PesquisaModelo* modelo_;
-    QStringList querySQL_;
+    QStringList querySql_;
 };
 
 // The module-wide instance: created at load (or once the application object exists), released

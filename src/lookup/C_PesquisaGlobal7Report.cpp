@@ -5,7 +5,7 @@
 #include "forms/EventHandler.h"
 #include "lookup/DelegadoMarca.h"
 #include "lookup/PesquisaModelo.h"
-#include "lookup/PesquisaTela.h"
+#include "lookup/TelaPesquisa.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -108,7 +108,7 @@ void TF_PesquisaGlobal7Report::montaTela() {
     // and the order of the returned list stay as they are.
     ordenacao_ = new QSortFilterProxyModel(this);
     ordenacao_->setSourceModel(modelo_);
-    ordenacao_->setSortRole(PesquisaModelo::ValorRole);
+    ordenacao_->setSortRole(PesquisaModelo::kValorRole);
     cxGrid1->setModel(ordenacao_);
     cxGrid1->setSortingEnabled(true);
     cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
@@ -184,7 +184,7 @@ void TF_PesquisaGlobal7Report::MontaConsulta() {
     esqueceTipos();
     cdsMain.close();
     modelo_->recarrega();
-    querySQL_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+    querySql_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
                  QStringLiteral(") T "), kMarcaWhere, kMarcaOrderBy};
     reabre();
 }
@@ -425,10 +425,10 @@ void TF_PesquisaGlobal7Report::localiza() {
         return;
     }
     // The statement starts again from its base form; it runs once, with the search line.
-    querySQL_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+    querySql_ = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
                  QStringLiteral(") T "), kMarcaWhere, kMarcaOrderBy};
     CursorEspera espera;
-    trocaLinhaPesquisa(querySQL_, linhaPesquisaAtual(cdsMain));
+    trocaLinhaPesquisa(querySql_, linhaPesquisaAtual(cdsMain));
     if (ativo) {
         // Quoted: the name is upper case, which is what Oracle makes of an unquoted one, and
         // PostgreSQL would fold it to lower case and miss an upper-case alias.
@@ -438,7 +438,7 @@ void TF_PesquisaGlobal7Report::localiza() {
             linha = QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
         else if (chkInativos->isChecked() && !chkAtivos->isChecked())
             linha = QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
-        querySQL_ << linha;
+        querySql_ << linha;
     }
     reabre();
     ultimaBusca_ = BuscaFeita{parametrosPesquisa.Sql, Word_Search->text(), ComboBox1->currentText(),
@@ -449,7 +449,7 @@ void TF_PesquisaGlobal7Report::localiza() {
 void TF_PesquisaGlobal7Report::reabre() {
     cdsMain.close();
     modelo_->recarrega();
-    abreConsulta(cdsMain, querySQL_);
+    abreConsulta(cdsMain, querySql_);
     modelo_->recarrega();
     // Widths fitted to the content follow each new result.
     if (!larguraAutomatica_) ajustaLarguras();

@@ -2,7 +2,7 @@
 
 #include "engine/data/MemDataSet.h"
 #include "lookup/PesquisaConsulta.h"
-#include "lookup/PesquisaTela.h"
+#include "lookup/TelaPesquisa.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -59,7 +59,7 @@ public:
     bool vAtualizandoCheck = false;
     int Tag = 0;
 
-    const QStringList& querySQL() const { return querySQL_; }
+    const QStringList& querySql() const { return querySql_; }
     const MemDataSet& dados() const { return cdsMain; }
     PesquisaModelo* modelo() const { return modelo_; }
 
@@ -119,7 +119,7 @@ private:
     MemDataSet cdsMain;
     PesquisaModelo* modelo_;
     QSortFilterProxyModel* ordenacao_ = nullptr;
-    QStringList querySQL_;
+    QStringList querySql_;
     bool larguraAutomatica_ = true;
     bool abrindo_ = false;
     // The last search that ran, and in which lookup (statement).

@@ -88,7 +88,7 @@ QVariant PesquisaModelo::data(const QModelIndex& index, int role) const {
             // The tick column shows its box only.
             if (index.column() == colunaMarca_) return {};
             return textoValor(dados_.value(linha, c));
-        case ValorRole:
+        case kValorRole:
             return c < 0 ? QVariant() : dados_.value(linha, c);
         case Qt::CheckStateRole:
             if (index.column() != colunaMarca_ || c < 0) return {};

@@ -17,7 +17,7 @@ class PesquisaModelo : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The cell's value as the data set holds it (sorting in memory).
-    static constexpr int ValorRole = Qt::UserRole + 1;
+    static constexpr int kValorRole = Qt::UserRole + 1;
 
     PesquisaModelo(MemDataSet& dados, QObject* parent = nullptr);
 

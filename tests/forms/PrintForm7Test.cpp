@@ -74,7 +74,7 @@ public:
     }
     void B_VisualizaClick(QObject* Sender) override {
         senders << Sender;
-        guardedDuringRun << BotaoClicado;
+        guardedDuringRun << botaoClicado();
         log << QStringLiteral("handler");
         if (during) during(Sender);
     }
@@ -91,9 +91,7 @@ public:
 // Like the report form of the module: one handler for both buttons.
 class SharedHandlerForm : public ReportForm {
 public:
-    SharedHandlerForm() {
-        SetOnClick(B_Imprime, [this](QObject* sender) { B_VisualizaClick(sender); });
-    }
+    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
 };
 
 struct PrintForm : ::testing::Test {
@@ -150,7 +148,7 @@ TEST(PrintFormWindow, CarriesTheToolBarCommandsAndTheUnattachedMenu) {
     EXPECT_EQ(items, QStringList({"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P",
                                   "N2  ", "Sair1 &Sair Ctrl+F4"}));
     EXPECT_TRUE(form.printDialog()->testOption(QAbstractPrintDialog::PrintPageRange));
-    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_FALSE(form.botaoClicado());
 }
 
 TEST_F(PrintForm, PreviewRunsTheDerivedHandlerGuarded) {
@@ -158,7 +156,7 @@ TEST_F(PrintForm, PreviewRunsTheDerivedHandlerGuarded) {
     ASSERT_EQ(form.senders.size(), 1);
     EXPECT_EQ(form.senders[0], form.B_Visualiza);
     EXPECT_TRUE(form.guardedDuringRun[0]);
-    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_FALSE(form.botaoClicado());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
@@ -169,11 +167,11 @@ TEST_F(PrintForm, ASecondRequestWhileOneRunsIsRefusedSilently) {
         for (QToolButton* button : {form.B_Visualiza, form.B_Imprime})
             QMetaObject::invokeMethod(button, &QToolButton::click, Qt::QueuedConnection);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(form.BotaoClicado);
+        EXPECT_TRUE(form.botaoClicado());
     };
     form.B_Visualiza->click();
     EXPECT_EQ(form.senders.size(), 1);
-    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_FALSE(form.botaoClicado());
     EXPECT_TRUE(boxes.texts.isEmpty());
 
     form.B_Visualiza->click();
@@ -186,7 +184,7 @@ TEST_F(PrintForm, AFailingHandlerIsShownAndTheNextClickRuns) {
     };
     form.B_Visualiza->click();
     EXPECT_EQ(boxes.texts, QStringList({"ORA-01403: sem dados"}));
-    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_FALSE(form.botaoClicado());
 
     form.B_Visualiza->click();
     EXPECT_EQ(form.senders.size(), 2);
@@ -206,7 +204,7 @@ TEST_F(PrintForm, AnUnboundPrintButtonOnlyTakesTheFocusAway) {
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
     EXPECT_EQ(form.log, QStringList({"exit "}));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
-    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_FALSE(form.botaoClicado());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
@@ -294,7 +292,7 @@ TEST_F(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(seen.isNull());
     EXPECT_EQ(CF_Preview7, nullptr);
-    EXPECT_FALSE(form.BotaoClicado);
+    EXPECT_FALSE(form.botaoClicado());
 }
 
 namespace {

@@ -66,9 +66,9 @@ TEST_F(PesquisaGlobal7ReportTest, OpeningDetectsTheActiveFlagAndFiltersByIt) {
         EXPECT_EQ(dlg.ComboBox1->count(), 2);
         EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("Descrição"));
         EXPECT_EQ(dlg.ComboBox2->currentText(), QStringLiteral("Contendo"));
-        EXPECT_EQ(dlg.querySQL().first(), QStringLiteral("SELECT T.*  FROM ("));
-        EXPECT_EQ(dlg.querySQL()[2], QStringLiteral(") T "));
-        EXPECT_EQ(dlg.querySQL().last(), QStringLiteral(" AND \"ATIVO\" = 1 "));
+        EXPECT_EQ(dlg.querySql().first(), QStringLiteral("SELECT T.*  FROM ("));
+        EXPECT_EQ(dlg.querySql()[2], QStringLiteral(") T "));
+        EXPECT_EQ(dlg.querySql().last(), QStringLiteral(" AND \"ATIVO\" = 1 "));
         EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI"}));
         EXPECT_EQ(visiveis(), QList<bool>({true, true, true, false, false, false, false, false,
                                            false, false, false}));
@@ -95,7 +95,7 @@ TEST_F(PesquisaGlobal7ReportTest, ActiveInactiveBoxesAndRowColours) {
         // Both ticked: no filter, inactive rows in red, the focused row white on navy.
         dlg.chkInativos->setChecked(true);
         dlg.chkInativosClick();
-        EXPECT_EQ(dlg.querySQL().last(), QString());
+        EXPECT_EQ(dlg.querySql().last(), QString());
         EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI", "SUI"}));
         auto* m = dlg.cxGrid1->model();
         EXPECT_EQ(m->index(3, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
@@ -106,7 +106,7 @@ TEST_F(PesquisaGlobal7ReportTest, ActiveInactiveBoxesAndRowColours) {
         dlg.chkAtivos->setChecked(false);
         dlg.chkAtivosClick();
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.querySQL().last(), QStringLiteral(" AND \"ATIVO\" = 0 "));
+        EXPECT_EQ(dlg.querySql().last(), QStringLiteral(" AND \"ATIVO\" = 0 "));
         EXPECT_EQ(coluna(1), QStringList({"SUI"}));
         // Neither: the message, and the rows stay as they were.
         dlg.chkInativos->setChecked(false);
@@ -175,7 +175,7 @@ TEST_F(PesquisaGlobal7ReportTest, WhatOkReturns) {
 
 TEST_F(PesquisaGlobal7ReportTest, TitleClickSortsInMemoryOnly) {
     const auto r = abre(kDestinos, true, [&] {
-        const QStringList antes = dlg.querySQL();
+        const QStringList antes = dlg.querySql();
         QHeaderView* titulos = dlg.cxGrid1->horizontalHeader();
         const QPoint meio(titulos->sectionViewportPosition(2) + titulos->sectionSize(2) / 2,
                           titulos->height() / 2);
@@ -183,8 +183,8 @@ TEST_F(PesquisaGlobal7ReportTest, TitleClickSortsInMemoryOnly) {
         dlg.chkInativos->setChecked(true);
         dlg.chkInativosClick();
         EXPECT_EQ(coluna(1), QStringList({"BUB", "OVI", "SUI", "BOV"}));
-        EXPECT_EQ(dlg.querySQL().mid(0, 5), antes.mid(0, 5));
-        EXPECT_FALSE(dlg.querySQL().join(u' ').contains(QStringLiteral("ORDER BY \"")));
+        EXPECT_EQ(dlg.querySql().mid(0, 5), antes.mid(0, 5));
+        EXPECT_FALSE(dlg.querySql().join(u' ').contains(QStringLiteral("ORDER BY \"")));
         // Double click on the shown second row (OVI), with BOV ticked already.
         marca(3);
         dlg.cxGrid1->setCurrentIndex(dlg.cxGrid1->model()->index(1, 1));

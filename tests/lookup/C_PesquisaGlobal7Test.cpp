@@ -48,10 +48,10 @@ TEST_F(PesquisaGlobal7Test, SingleStyleHidesTheSearchBarAndFocusesTheGrid) {
         EXPECT_EQ(dlg.Tag, 0);
         EXPECT_EQ(dlg.focusWidget(), dlg.DBGrid1);
         // F3 does nothing: the statement keeps its base form.
-        const QStringList antes = dlg.querySQL();
+        const QStringList antes = dlg.querySql();
         dlg.Pesquisar1->trigger();
         dlg.Pesquisar1Click();
-        EXPECT_EQ(dlg.querySQL(), antes);
+        EXPECT_EQ(dlg.querySql(), antes);
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB", "OVI", "SUI"}));
         dlg.DBGrid1->setCurrentIndex(dlg.DBGrid1->model()->index(2, 0));
         dlg.B_OKClick();
@@ -63,7 +63,7 @@ TEST_F(PesquisaGlobal7Test, SingleStyleHidesTheSearchBarAndFocusesTheGrid) {
 
 TEST_F(PesquisaGlobal7Test, StatementLayoutWithMarkersAndOpeningSort) {
     test::duranteModal(&dlg, [&] {
-        const QStringList l = dlg.querySQL();
+        const QStringList l = dlg.querySql();
         ASSERT_EQ(l.size(), 6);
         EXPECT_EQ(l[0], QStringLiteral("SELECT * FROM ("));
         EXPECT_EQ(l[1], kDestinos);
@@ -137,15 +137,15 @@ TEST_F(PesquisaGlobal7Test, SearchAndSortKeepEachOther) {
         EXPECT_EQ(coluna(0), QStringList({"BUB", "OVI", "SUI", "BOV"}));
         busca(QStringLiteral("sigla"), QStringLiteral("Iniciado"), "B");
         EXPECT_EQ(coluna(0), QStringList({"BUB", "BOV"}));
-        EXPECT_EQ(dlg.querySQL().last(), QStringLiteral("ORDER BY \"descricao\""));
+        EXPECT_EQ(dlg.querySql().last(), QStringLiteral("ORDER BY \"descricao\""));
         dlg.DBGrid1TitleClick(0);  // sigla
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB"}));
-        EXPECT_TRUE(dlg.querySQL().contains(
+        EXPECT_TRUE(dlg.querySql().contains(
             QStringLiteral("WHERE Upper(\"sigla\") LIKE E'B%' ESCAPE E'' ")));
         // The same title again sorts the same way.
         dlg.DBGrid1TitleClick(0);
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB"}));
-        EXPECT_EQ(dlg.querySQL().filter(QStringLiteral("ORDER BY \"")).size(), 1);
+        EXPECT_EQ(dlg.querySql().filter(QStringLiteral("ORDER BY \"")).size(), 1);
         dlg.B_CancelaClick();
     });
     dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString());
@@ -155,11 +155,11 @@ TEST_F(PesquisaGlobal7Test, CaseOptionsAndApostrophes) {
     test::duranteModal(&dlg, [&] {
         dlg.RadioMaiuscula->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("ação"));
-        EXPECT_EQ(dlg.querySQL()[4],
+        EXPECT_EQ(dlg.querySql()[4],
                   QStringLiteral("WHERE Upper(\"descricao\") LIKE E'%AçãO%' ESCAPE E'' "));
         dlg.RadioMinuscula->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("VINO"));
-        EXPECT_EQ(dlg.querySQL()[4],
+        EXPECT_EQ(dlg.querySql()[4],
                   QStringLiteral("WHERE Lower(\"descricao\") LIKE E'%vino%' ESCAPE E'' "));
         EXPECT_EQ(coluna(0), QStringList({"BOV", "OVI"}));
         // An apostrophe is searched as data: exactly one row, accepted at once.
@@ -200,7 +200,7 @@ TEST_F(PesquisaGlobal7Test, EnterInTheSearchBoxSearchesEvenWhenEmpty) {
         dlg.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
         dlg.Word_SearchKeyDown(Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.querySQL()[4],
+        EXPECT_EQ(dlg.querySql()[4],
                   QStringLiteral("WHERE Upper(\"descricao\") LIKE E'%%' ESCAPE E'' "));
         dlg.Word_SearchKeyDown(Qt::Key_A);  // other keys do nothing
         dlg.B_CancelaClick();
@@ -238,7 +238,7 @@ TEST_F(PesquisaGlobal7Test, LettersOnANumberColumnAreRefusedAndTheListStays) {
         busca(QStringLiteral("id_destino_abate"), QStringLiteral(">"), QStringLiteral("abc"));
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB", "OVI", "SUI"}));
-        EXPECT_EQ(dlg.querySQL()[4], kMarcaOrderBy);  // no statement with the text ran
+        EXPECT_EQ(dlg.querySql()[4], kMarcaOrderBy);  // no statement with the text ran
         dlg.B_CancelaClick();
     });
     dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString());

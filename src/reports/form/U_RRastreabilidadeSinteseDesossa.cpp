@@ -233,10 +233,10 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
     pnlAndamento = new PainelAndamento(this);
     pnlAndamento->setGeometry(8, height() - 40, width() - 16, 38);
     pnlAndamento->hide();
-    connect(pnlAndamento->btnCancelar, &QPushButton::clicked, this, [this] { CancelaExecucao(); });
+    connect(pnlAndamento->btnCancelar, &QPushButton::clicked, this, [this] { cancelaExecucao(); });
     escCancela_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escCancela_->setEnabled(false);
-    connect(escCancela_, &QShortcut::activated, this, [this] { CancelaExecucao(); });
+    connect(escCancela_, &QShortcut::activated, this, [this] { cancelaExecucao(); });
     relogio_ = new QTimer(this);
     relogio_->setInterval(100);
     connect(relogio_, &QTimer::timeout, this, [this] {
@@ -432,13 +432,13 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
     dados.executa(f, &andamento);
 }
 
-void TF_RRastreabilidadeSinteseDesossa::CancelaExecucao() {
+void TF_RRastreabilidadeSinteseDesossa::cancelaExecucao() {
     if (andamento_) andamento_->cancela();
 }
 
 void TF_RRastreabilidadeSinteseDesossa::closeEvent(QCloseEvent* event) {
     if (andamento_) {
-        CancelaExecucao();
+        cancelaExecucao();
         event->ignore();
         return;
     }

@@ -89,7 +89,7 @@ public:
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
     // Cancels the data step of the run in progress; nothing when none runs.
-    void CancelaExecucao();
+    void cancelaExecucao();
     bool executando() const { return andamento_ != nullptr; }
 
 protected:

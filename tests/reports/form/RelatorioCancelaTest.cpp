@@ -134,7 +134,7 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     EXPECT_EQ(batidas, 3);
     EXPECT_FALSE(form->executando());
     EXPECT_FALSE(form->pnlAndamento->isVisible());
-    EXPECT_FALSE(form->BotaoClicado);
+    EXPECT_FALSE(form->botaoClicado());
     EXPECT_TRUE(form->isVisible());  // closing during a run only cancels it
 
     // The same session runs the next report.

@@ -342,7 +342,7 @@ TEST_F(RelatorioFormTest, ATypedDateThatIsNoDateStopsTheRunWithAMessage) {
     EXPECT_TRUE(texto.contains(QStringLiteral("31/02/2026"))) << texto.toStdString();
     EXPECT_FALSE(previewAberto);
     EXPECT_EQ(form->dtDataFim->displayText(), QStringLiteral("31/02/2026"));
-    EXPECT_FALSE(form->BotaoClicado);
+    EXPECT_FALSE(form->botaoClicado());
 }
 
 TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {
@@ -362,7 +362,7 @@ TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {
     EXPECT_EQ(chave(1), QStringList{QString::number(ordem)});
     EXPECT_EQ(chave(2),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_FALSE(form->BotaoClicado);
+    EXPECT_FALSE(form->botaoClicado());
 }
 
 TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {

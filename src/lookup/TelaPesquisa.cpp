@@ -1,4 +1,4 @@
-#include "lookup/PesquisaTela.h"
+#include "lookup/TelaPesquisa.h"
 
 #include "forms/EventHandler.h"
 
