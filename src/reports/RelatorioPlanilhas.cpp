@@ -56,7 +56,8 @@ SummaryTable tabelaDeParticipacao(const QString& titulo, const QString& rotulo,
         linha << (geral.peso != 0.0 ? grupo.soma.peso / geral.peso : 0.0);
         tabela.rows.push_back(linha);
     }
-    tabela.total = linhaDeProducao(QStringLiteral("Total"), geral) << 1.0;
+    tabela.total = linhaDeProducao(QStringLiteral("Total"), geral)
+                   << (geral.peso != 0.0 ? 1.0 : 0.0);
     return tabela;
 }
 
@@ -102,7 +103,8 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
         resumo.tables.push_back(std::move(periodo));
 
         // One table per process: the report prints each process's dates on pages of their own.
-        for (const TotaisRelatorio::Processo& processo : totais.porProcesso) {
+        for (size_t indice = 0; indice < totais.porProcesso.size(); ++indice) {
+            const TotaisRelatorio::Processo& processo = totais.porProcesso[indice];
             const QString sufixo =
                 variosProcessos ? QStringLiteral(" - ") + processo.nome : QString();
             SummaryTable datas{
@@ -111,7 +113,7 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
                                   false),
                 {}};
             for (const TotaisRelatorio::PorData& dia : totais.porData) {
-                if (dia.processo == processo.nome)
+                if (dia.processo == indice)
                     datas.rows.push_back(linhaDeProducao(dia.data, dia.soma));
             }
             datas.total = linhaDeProducao(QStringLiteral("Total"), processo.soma);

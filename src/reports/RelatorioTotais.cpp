@@ -100,7 +100,7 @@ TotaisRelatorio totaisDoRelatorio(const DataSource& producao, const DataSource& 
                 {processoAtual.toString(), producao.value(linha, tipoProcesso).toString(), {}});
         }
         if (novoProcesso || dataAtual != dataAnterior)
-            totais.porData.push_back({processoAtual.toString(), dataAtual, {}});
+            totais.porData.push_back({totais.porProcesso.size() - 1, dataAtual, {}});
         soma(totais.porProcesso.back().soma, valores);
         soma(totais.porData.back().soma, valores);
         processoAnterior = processoAtual;

@@ -20,8 +20,8 @@ struct SomaProducao {
 // figure equals the one printed.
 struct TotaisRelatorio {
     struct PorData {
-        QString processo;  // PROCESSO: the report's title for the process
-        QVariant data;     // DATA_PRODUCAO
+        size_t processo = 0;  // its process in porProcesso
+        QVariant data;        // DATA_PRODUCAO
         SomaProducao soma;
     };
     struct Grupo {
