@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
@@ -115,12 +114,10 @@ int executa(const BatchOptions& options) {
     std::unique_ptr<report::Report> relatorio = criaRelatorio(dados, logotipoComAviso);
     if (options.preview) {
         terminal.reset();
-        auto preview = std::make_unique<TCF_Preview7>();
-        CF_Preview7 = preview.get();
-        const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
-        preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
-                                                  dados.filtroDaExecucao());
-        preview->Execute(*relatorio);
+        mostraPreview(*relatorio, planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
+                                                       dados.filtroDaExecucao()));
+        // No event loop runs after this one: release the window now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         connection.close();
         return 0;
     }

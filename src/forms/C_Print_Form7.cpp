@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -168,15 +167,8 @@ void TCF_Print_Form7::executa(TNotifyEvent handler, QObject* Sender) {
     if (handler) (this->*handler)(Sender);
 }
 
-void TCF_Print_Form7::Preview(QObject*, report::Report& Report) {
-    // No parent: the module's windows are never owned by other widgets.
-    QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
-    CF_Preview7 = window;
-    // Released also when Execute fails, so no hidden window is left behind.
-    const auto release = qScopeGuard([&window] {
-        if (window) window->deleteLater();
-    });
-    window->Execute(Report);
+void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets Planilhas) {
+    mostraPreview(Report, std::move(Planilhas));
 }
 
 QPrintDialog* TCF_Print_Form7::printDialog() {

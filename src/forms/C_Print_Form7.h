@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/table/TableSheet.h"
 #include "forms/C_Global_Form7.h"
 
 #include <memory>
@@ -59,8 +60,9 @@ public:
     // Throw SilentAbort when a request is already running.
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
-    // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it.
-    void Preview(QObject* Sender, report::Report& Report);
+    // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it;
+    // `Planilhas` are offered for export.
+    void Preview(QObject* Sender, report::Report& Report, table::TableSheets Planilhas = {});
     // Opens the printer dialog; its answer is not used.
     void B_ConfiguraClick(QObject* Sender);
     void ToolButton6Click(QObject* Sender);

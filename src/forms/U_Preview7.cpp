@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -137,6 +139,19 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
 
 TCF_Preview7::~TCF_Preview7() {
     if (CF_Preview7 == this) CF_Preview7 = nullptr;
+}
+
+void mostraPreview(report::Report& Report, table::TableSheets Planilhas) {
+    // No parent: the module's windows are never owned by other widgets.
+    QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
+    CF_Preview7 = window;
+    // Released once the current event is over, also when Execute fails, so no hidden window is
+    // left behind; its destructor clears CF_Preview7.
+    const auto release = qScopeGuard([&window] {
+        if (window) window->deleteLater();
+    });
+    window->Planilhas = std::move(Planilhas);
+    window->Execute(Report);
 }
 
 void TCF_Preview7::BuildToolBar() {

@@ -134,4 +134,9 @@ private:
 // The preview window of the report being shown, if any.
 extern TCF_Preview7* CF_Preview7;
 
+// The module's one way to show a report: a new preview window, without an owner, offering
+// `Planilhas` for export, kept in CF_Preview7 while it is open; returns when the user closes it.
+// The window is released once the current event is over (at once where no event loop runs on).
+void mostraPreview(report::Report& Report, table::TableSheets Planilhas = {});
+
 }  // namespace desossa

@@ -446,13 +446,9 @@ void TF_RRastreabilidadeSinteseDesossa::closeEvent(QCloseEvent* event) {
 }
 
 void TF_RRastreabilidadeSinteseDesossa::visualiza() {
-    // Without an owner, released when Execute returns or fails.
-    auto preview = std::make_unique<TCF_Preview7>();
-    CF_Preview7 = preview.get();
-    const auto solta = qScopeGuard([] { CF_Preview7 = nullptr; });
-    preview->Planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
-                                              dados.filtroDaExecucao());
-    preview->Execute(*ppRelatorio);
+    Preview(this, *ppRelatorio,
+            planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
+                                 dados.filtroDaExecucao()));
 }
 
 void TF_RRastreabilidadeSinteseDesossa::imprime() {
