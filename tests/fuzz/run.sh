@@ -21,6 +21,7 @@ for t in "${targets[@]}"; do
     "build/fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
         -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$t" >"$log" 2>&1 || true
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
-    [ -n "$execs" ] || execs="$(grep -oE '#[0-9]+' "$log" | tail -1 | tr -d '#')"
+    # After a finding the last status line counts ("#N<tab>..."), not a stack frame's "#N".
+    [ -n "$execs" ] || execs="$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)"
     echo "$t: ${execs:-?} executions in ${seconds} s, findings: $(ls "$findings" | wc -l)"
 done
