@@ -146,8 +146,9 @@ void mostraPreview(report::Report& Report, table::TableSheets Planilhas) {
     QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
     CF_Preview7 = window;
     // Released once the current event is over, also when Execute fails, so no hidden window is
-    // left behind; its destructor clears CF_Preview7.
+    // left behind; CF_Preview7 names only an open window.
     const auto release = qScopeGuard([&window] {
+        if (CF_Preview7 == window) CF_Preview7 = nullptr;
         if (window) window->deleteLater();
     });
     window->Planilhas = std::move(Planilhas);
