@@ -9,21 +9,44 @@
 #include <dlfcn.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace desossa::host;
 
 namespace {
 
+// The library in this program's own search path (its run path first, then the loader's
+// folders). dlopen by name searches the run path of the object that calls it, and under
+// AddressSanitizer that object is the sanitizer's runtime, not this program.
+QString inOwnSearchPath() {
+    void* self = dlopen(nullptr, RTLD_NOW);
+    if (!self) return {};
+    Dl_serinfo size;
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
+    std::vector<std::byte> buffer(size.dls_size);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, info) != 0 || dlinfo(self, RTLD_DI_SERINFO, info) != 0)
+        return {};
+    for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        const QString candidate =
+            QFile::decodeName(info->dls_serpath[i].dls_name) + QStringLiteral("/" DESOSSA_SONAME);
+        if (QFileInfo::exists(candidate)) return candidate;
+    }
+    return {};
+}
+
 // An installed host finds the library in the library folder beside its own binary folder
-// (also in a tree unpacked elsewhere), else by name as the loader searches: the system's
-// folders, or in the build tree the library's folder, which is this binary's run path there.
+// (also in a tree unpacked elsewhere), else where the loader would: the system's folders, or in
+// the build tree the library's folder, which is this binary's run path there.
 QString findLibrary(const HostOptions& options) {
     if (!options.library.isEmpty()) return options.library;
     const QString fromEnv = qEnvironmentVariable("DESOSSA_LIBRARY");
@@ -33,7 +56,8 @@ QString findLibrary(const HostOptions& options) {
     const QString beside =
         QDir::cleanPath(exeDir + QStringLiteral("/" DESOSSA_BIN_TO_LIB "/" DESOSSA_SONAME));
     if (QFileInfo::exists(beside)) return beside;
-    return QStringLiteral(DESOSSA_SONAME);
+    const QString found = inOwnSearchPath();
+    return found.isEmpty() ? QStringLiteral(DESOSSA_SONAME) : found;
 }
 
 void printError(const QString& message) {
