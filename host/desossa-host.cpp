@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -30,6 +31,7 @@ namespace {
 QString inOwnSearchPath() {
     void* self = dlopen(nullptr, RTLD_NOW);
     if (!self) return {};
+    const auto close = qScopeGuard([self] { dlclose(self); });
     Dl_serinfo size;
     if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
     std::vector<std::byte> buffer(size.dls_size);
