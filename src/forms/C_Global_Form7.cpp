@@ -143,7 +143,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent) {
 
     layout->addWidget(Panel_ToolBar);
     clientArea_ = new QWidget(this);
-    clientArea_->setObjectName(QStringLiteral("ClientArea"));
+    clientArea_->setObjectName(QStringLiteral("clientArea"));
     layout->addWidget(clientArea_, 1);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -160,21 +160,21 @@ TCF_Global_Form7::~TCF_Global_Form7() {
     qApp->removeEventFilter(this);
 }
 
-QAction* TCF_Global_Form7::InsertToolBarWidget(QWidget* widget) {
+QAction* TCF_Global_Form7::insertToolBarWidget(QWidget* widget) {
     return ToolBar1->insertWidget(panelSeparatorAction_, widget);
 }
 
-QFrame* TCF_Global_Form7::InsertToolBarDivider(const QString& name, int width) {
+QFrame* TCF_Global_Form7::insertToolBarDivider(const QString& name, int width) {
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(name);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     divider->setFixedSize(width, 26);
-    InsertToolBarWidget(divider);
+    insertToolBarWidget(divider);
     return divider;
 }
 
-void TCF_Global_Form7::FitToolBarHeight(int height) {
+void TCF_Global_Form7::fitToolBarHeight(int height) {
     if (height <= toolBarHeight_) return;
     // The 5-pixel spacer, the tool bar and the 3-pixel rule below the buttons, clear of their
     // bottom line (the designed 37 pixels put the rule over it).
@@ -185,7 +185,7 @@ void TCF_Global_Form7::FitToolBarHeight(int height) {
     toolBarHeight_ = height;
 }
 
-void TCF_Global_Form7::SetPopupMenu(QMenu* menu) {
+void TCF_Global_Form7::setPopupMenu(QMenu* menu) {
     if (popupMenu_) {
         for (QAction* action : popupMenu_->actions()) removeAction(action);
     }
@@ -213,13 +213,13 @@ bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event) {
         // the focus): a key the control ignores comes back through its parents.
         QWidget* first = focusWidget() ? focusWidget() : this;
         if (receiver == first && receiver->window() == this) {
-            return HandleKeyPress(receiver, static_cast<QKeyEvent*>(event));
+            return handleKeyPress(receiver, static_cast<QKeyEvent*>(event));
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool TCF_Global_Form7::HandleKeyPress(QWidget* receiver, QKeyEvent* event) {
+bool TCF_Global_Form7::handleKeyPress(QWidget* receiver, QKeyEvent* event) {
     QChar key;
     const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enterKey) {

@@ -75,7 +75,7 @@ public:
     QFrame* Bevel_Panel;
 
     // The area below the tool-bar strip, where derived windows put their controls.
-    QWidget* ClientArea() const { return clientArea_; }
+    QWidget* clientArea() const { return clientArea_; }
 
     // Sees every character typed in the window before the focused control does. Clearing `Key`
     // (QChar()) keeps it from the control; another character replaces it.
@@ -90,24 +90,24 @@ public:
 
     // The window's pop-up menu: shown on right click, its shortcuts active in the window.
     // nullptr detaches it.
-    void SetPopupMenu(QMenu* menu);
-    QMenu* PopupMenu() const { return popupMenu_; }
+    void setPopupMenu(QMenu* menu);
+    QMenu* popupMenu() const { return popupMenu_; }
 
 protected:
     // Puts a tool-bar item after the ones already added (before Panel_Separator_1).
-    QAction* InsertToolBarWidget(QWidget* widget);
+    QAction* insertToolBarWidget(QWidget* widget);
     // A divider: a vertical rule centred in `width` pixels.
-    QFrame* InsertToolBarDivider(const QString& name, int width);
+    QFrame* insertToolBarDivider(const QString& name, int width);
     // Makes the tool bar at least `height` pixels high (30 as designed); the strip around it
     // grows by as much, and the client area moves down.
-    void FitToolBarHeight(int height);
+    void fitToolBarHeight(int height);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool HandleKeyPress(QWidget* receiver, QKeyEvent* event);
+    bool handleKeyPress(QWidget* receiver, QKeyEvent* event);
 
     QWidget* clientArea_;
     QAction* panelSeparatorAction_;

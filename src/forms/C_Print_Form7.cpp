@@ -1,6 +1,8 @@
 #include "forms/C_Print_Form7.h"
 
 #include "engine/core/ModuleError.h"
+#include "engine/report/ReportGenerator.h"
+#include "engine/ui/PrintRequest.h"
 #include "forms/EventHandler.h"
 #include "forms/U_Preview7.h"
 
@@ -38,7 +40,7 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
     B_Imprime =
         addSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                        QStringLiteral("Imprimir o relatório"), QStyle::SP_FileDialogDetailedView);
-    Template_Separator2 = InsertToolBarDivider(QStringLiteral("Template_Separator2"), 8);
+    Template_Separator2 = insertToolBarDivider(QStringLiteral("Template_Separator2"), 8);
     B_Sair = addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                             QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
 
@@ -110,11 +112,11 @@ QToolButton* TCF_Print_Form7::addSpeedButton(const QString& name, const QString&
     // The style keeps 4 pixels under the image and the border takes 1 above and below.
     const int height = std::max(30, 12 + 4 + metrics.height() + 2 + 2);
     button->setFixedSize(width, height);
-    FitToolBarHeight(height);
+    fitToolBarHeight(height);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, kNavy);
     button->setPalette(palette);
-    InsertToolBarWidget(button);
+    insertToolBarWidget(button);
     return button;
 }
 
@@ -175,12 +177,18 @@ QPrintDialog* TCF_Print_Form7::printDialog() {
     // Built on first use: the dialog's file model watches the file system (an inotify instance,
     // an event descriptor and about 1 MB for every window that merely could print).
     if (!PrintDialog1) {
-        printer_ = std::make_unique<QPrinter>();
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         PrintDialog1 = new QPrintDialog(printer_.get(), this);
         PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
         PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
     }
     return PrintDialog1;
+}
+
+int TCF_Print_Form7::imprimeRelatorio(report::Report& Report) {
+    if (!ui::askPrinter(*printDialog())) return 0;
+    report::ReportGenerator pages(Report);
+    return ui::printPages(pages, *printer_, this);
 }
 
 void TCF_Print_Form7::B_ConfiguraClick(QObject*) {

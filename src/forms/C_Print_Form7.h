@@ -38,10 +38,11 @@ public:
     QToolButton* B_Imprime;
     QFrame* Template_Separator2;
     QToolButton* B_Sair;
-    // Null until printDialog() first needs it.
+    // The window's printer and its dialog; null until printDialog() first needs it. What the
+    // user sets here (the printer, copies, paper) serves every print of this window.
     QPrintDialog* PrintDialog1 = nullptr;
     QPrintDialog* printDialog();
-    // Not attached to anything: its shortcuts only work once a window calls SetPopupMenu.
+    // Not attached to anything: its shortcuts only work once a window calls setPopupMenu.
     QMenu* Print_PopupMenu;
     QAction* Visualiza1;
     QAction* Imprime1;
@@ -63,7 +64,10 @@ public:
     // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it;
     // `Planilhas` are offered for export.
     void Preview(QObject* Sender, report::Report& Report, table::TableSheets Planilhas = {});
-    // Opens the printer dialog; its answer is not used.
+    // Asks PrintDialog1 for the printer and the pages, then prints `Report` without a preview.
+    // Returns the sheets printed; 0 when the user cancels.
+    int imprimeRelatorio(report::Report& Report);
+    // Opens PrintDialog1 to set up the printer; its answer is not used.
     void B_ConfiguraClick(QObject* Sender);
     void ToolButton6Click(QObject* Sender);
 

@@ -83,7 +83,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    BuildToolBar();
+    buildToolBar();
     layout->addWidget(ToolBar1);
 
     ppViewer1 = new ui::ReportViewer(this);
@@ -92,7 +92,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setZoomPercentage(100);
     ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
-    layout->addWidget(BuildReadingArea(), 1);
+    layout->addWidget(buildReadingArea(), 1);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -110,7 +110,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     statusLayout->addWidget(L_Status, 1, Qt::AlignVCenter);
     layout->addWidget(Panel1);
 
-    BuildPopupMenu();
+    buildPopupMenu();
 
     connect(NumEdit1, &TNumEdit::OnEnter, this,
             [this](QObject* sender) { runHandler(this, [&] { NumEdit1Enter(sender); }); });
@@ -155,7 +155,7 @@ void mostraPreview(report::Report& Report, table::TableSheets Planilhas) {
     window->Execute(Report);
 }
 
-void TCF_Preview7::BuildToolBar() {
+void TCF_Preview7::buildToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);
@@ -256,7 +256,7 @@ void TCF_Preview7::BuildToolBar() {
     groups->addWidget(Panel3);
     groups->addStretch(1);
     ToolBar1->addWidget(Panel4);
-    FitZoomList();
+    fitZoomList();
 
     ToolButton8 = ToolBar1->addSeparator();
     ToolButton8->setObjectName(QStringLiteral("ToolButton8"));
@@ -274,7 +274,7 @@ void TCF_Preview7::BuildToolBar() {
                  B_Miniaturas->fontMetrics().horizontalAdvance(QStringLiteral("Miniaturas")) + 10));
 }
 
-void TCF_Preview7::BuildPopupMenu() {
+void TCF_Preview7::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [this](const QString& name, const QString& caption,
@@ -421,7 +421,7 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
 void TCF_Preview7::ppViewer1PageChange(QObject*) {
     NumEdit1->SetValue(ppViewer1->currentPage());
     // Room made for a page typed while the pages were being made goes with it.
-    FitPageBox();
+    fitPageBox();
 }
 
 void TCF_Preview7::ppViewer1StatusChange(QObject*) {
@@ -500,7 +500,7 @@ void TCF_Preview7::Sair1Click(QObject*) {
     B_Sair->click();
 }
 
-bool TCF_Preview7::IsMenuShortcut(const QKeyCombination& key) const {
+bool TCF_Preview7::isMenuShortcut(const QKeyCombination& key) const {
     for (const QAction* action : {Imprime1, Exporta1, Irparapgina1, Zoom1, Sair1}) {
         if (!action->shortcut().isEmpty() && action->shortcut()[0] == key) return true;
     }
@@ -513,7 +513,7 @@ bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const QKeyCombination key(keyEvent->modifiers() & ~Qt::KeypadModifier,
                                   Qt::Key(keyEvent->key()));
-        if (IsMenuShortcut(key)) {
+        if (isMenuShortcut(key)) {
             event->ignore();
             return true;
         }

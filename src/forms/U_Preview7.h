@@ -118,17 +118,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildToolBar();
-    void BuildPopupMenu();
-    bool IsMenuShortcut(const QKeyCombination& key) const;
+    void buildToolBar();
+    void buildPopupMenu();
+    bool isMenuShortcut(const QKeyCombination& key) const;
     // The pages with the find bar above them and the thumbnails on their left.
-    QWidget* BuildReadingArea();
+    QWidget* buildReadingArea();
     // The page box as wide as the page count's digits (or those of `typed`, or of the number it
     // holds, when more), the zoom list as wide as its items.
-    void FitPageBox(int typed = 0);
-    void FitZoomList();
+    void fitPageBox(int typed = 0);
+    void fitZoomList();
     // The zoom list shows the zoom the wheel chose.
-    void ShowZoom();
+    void showZoom();
 };
 
 // The preview window of the report being shown, if any.

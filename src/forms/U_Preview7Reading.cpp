@@ -34,7 +34,7 @@ constexpr int kZoomListWidth = 124;
 constexpr int kZoomGroupWidth = 138;
 }  // namespace
 
-QWidget* TCF_Preview7::BuildReadingArea() {
+QWidget* TCF_Preview7::buildReadingArea() {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("AreaLeitura"));
     auto* row = new QHBoxLayout(area);
@@ -59,17 +59,17 @@ QWidget* TCF_Preview7::BuildReadingArea() {
             [this] { runHandler(this, [&] { B_MiniaturasClick(B_Miniaturas); }); });
     connect(BarraLocalizar, &ui::FindBar::closed, this,
             [this] { NumEdit1->setFocus(Qt::OtherFocusReason); });
-    connect(ppViewer1, &ui::ReportViewer::pagesGenerated, this, [this] { FitPageBox(); });
-    connect(ppViewer1, &ui::ReportViewer::generationFinished, this, [this] { FitPageBox(); });
+    connect(ppViewer1, &ui::ReportViewer::pagesGenerated, this, [this] { fitPageBox(); });
+    connect(ppViewer1, &ui::ReportViewer::generationFinished, this, [this] { fitPageBox(); });
     // While pages are being made the box takes any page the report could reach (shown once it
     // exists), not only as many digits as the pages made so far have.
     connect(NumEdit1, &TNumEdit::OnNeedRoom, this, [this](QObject*, const QString& text) {
         if (!ppViewer1->isGenerating()) return;
         bool ok = false;
         const int page = text.toInt(&ok);
-        if (ok && page > 0) FitPageBox(page);
+        if (ok && page > 0) fitPageBox(page);
     });
-    connect(ppViewer1, &ui::ReportViewer::zoomChanged, this, [this] { ShowZoom(); });
+    connect(ppViewer1, &ui::ReportViewer::zoomChanged, this, [this] { showZoom(); });
     // A fault after page 1: the pages made stay, the message says why the rest is missing.
     connect(ppViewer1, &ui::ReportViewer::generationFailed, this, [this](const QString& message) {
         runHandler(this, [&] { throw ModuleError(message); });
@@ -102,7 +102,7 @@ void TCF_Preview7::B_MiniaturasClick(QObject*) {
     Miniaturas1->setChecked(show);
 }
 
-void TCF_Preview7::FitPageBox(int typed) {
+void TCF_Preview7::fitPageBox(int typed) {
     // Room for every page number of the report, typed (plain digits) or shown (grouped), and
     // for the number the box holds.
     const long double held = std::clamp(NumEdit1->Value(), 0.0L, static_cast<long double>(INT_MAX));
@@ -131,7 +131,7 @@ void TCF_Preview7::FitPageBox(int typed) {
     Panel2->setFixedWidth(kPageGroupWidth + width - kPageBoxWidth);
 }
 
-void TCF_Preview7::FitZoomList() {
+void TCF_Preview7::fitZoomList() {
     // A zoom between the items (the wheel's) is shown as the list's placeholder, which the style
     // greys like a disabled list's text: here it is the zoom in force, in ordinary text.
     QPalette palette = AdrockComboBox1->palette();
@@ -145,7 +145,7 @@ void TCF_Preview7::FitZoomList() {
     Panel3->setFixedWidth(kZoomGroupWidth + width - kZoomListWidth);
 }
 
-void TCF_Preview7::ShowZoom() {
+void TCF_Preview7::showZoom() {
     using Zoom = ui::ReportViewer::ZoomSetting;
     int index = -1;
     switch (ppViewer1->zoomSetting()) {

@@ -27,13 +27,13 @@ namespace {
 class EditsForm : public TCF_Global_Form7 {
 public:
     EditsForm() {
-        auto* layout = new QVBoxLayout(ClientArea());
-        edit1 = new QLineEdit(ClientArea());
-        memo = new QPlainTextEdit(ClientArea());
-        date = new QDateEdit(ClientArea());
+        auto* layout = new QVBoxLayout(clientArea());
+        edit1 = new QLineEdit(clientArea());
+        memo = new QPlainTextEdit(clientArea());
+        date = new QDateEdit(clientArea());
         date->setCalendarPopup(true);
-        edit2 = new QLineEdit(ClientArea());
-        button = new QPushButton(QStringLiteral("OK"), ClientArea());
+        edit2 = new QLineEdit(clientArea());
+        button = new QPushButton(QStringLiteral("OK"), clientArea());
         button->setFocusPolicy(Qt::NoFocus);
         button->setDefault(true);
         for (QWidget* w : {static_cast<QWidget*>(edit1), static_cast<QWidget*>(memo),
@@ -52,9 +52,9 @@ public:
 class GridForm : public TCF_Global_Form7 {
 public:
     explicit GridForm(int columns) : model(2, columns) {
-        auto* layout = new QVBoxLayout(ClientArea());
-        edit = new QLineEdit(ClientArea());
-        grid = new QTableView(ClientArea());
+        auto* layout = new QVBoxLayout(clientArea());
+        edit = new QLineEdit(clientArea());
+        grid = new QTableView(clientArea());
         grid->setModel(&model);
         layout->addWidget(edit);
         layout->addWidget(grid);

@@ -65,9 +65,9 @@ private:
 class ReportForm : public TCF_Print_Form7 {
 public:
     ReportForm() : watcher(log) {
-        auto* layout = new QVBoxLayout(ClientArea());
-        memo = new QPlainTextEdit(ClientArea());
-        edit = new QLineEdit(ClientArea());
+        auto* layout = new QVBoxLayout(clientArea());
+        memo = new QPlainTextEdit(clientArea());
+        edit = new QLineEdit(clientArea());
         layout->addWidget(memo);
         layout->addWidget(edit);
         memo->installEventFilter(&watcher);
@@ -237,7 +237,7 @@ TEST_F(PrintForm, MenuShortcutsWorkOnlyOnceAWindowAttachesTheMenu) {
         QTest::keyClick(shared.edit, key, Qt::ControlModifier);
     EXPECT_TRUE(shared.senders.isEmpty());
 
-    shared.SetPopupMenu(shared.Print_PopupMenu);
+    shared.setPopupMenu(shared.Print_PopupMenu);
     shared.edit->setFocus();
     QTest::keyClick(shared.edit, Qt::Key_P, Qt::ControlModifier);
     shared.edit->setFocus();

@@ -5,8 +5,8 @@
 #include "engine/report/PagePainter.h"
 #include "engine/report/ReportDefinition.h"
 #include "engine/report/ReportGenerator.h"
-#include "engine/ui/OutputProgress.h"
 #include "engine/ui/PageTextSearch.h"
+#include "engine/ui/PrintRequest.h"
 
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -585,8 +585,7 @@ int ReportViewer::printTo(QPrinter& printer) {
         ReportViewer* viewer;
         ~Restore() { viewer->updateStatus(); }
     } restore{this};
-    const auto progress = OutputProgress::forPrinting(this);
-    return report::printReport(*generator_, printer, 0, 0, progress.get());
+    return printPages(*generator_, printer, this);
 }
 
 void ReportViewer::print() {
@@ -594,17 +593,7 @@ void ReportViewer::print() {
     finishGeneration();
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    dialog.setMinMax(1, pageCount_);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (printer.printRange() == QPrinter::CurrentPage) {
-        printer.setFromTo(currentPage_, currentPage_);
-    } else if (printer.printRange() != QPrinter::PageRange) {
-        printer.setFromTo(0, 0);
-    }
-    printTo(printer);
+    if (askPrinter(dialog, pageCount_, currentPage_)) printTo(printer);
 }
 
 }  // namespace desossa::ui

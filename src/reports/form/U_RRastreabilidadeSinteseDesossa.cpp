@@ -4,9 +4,7 @@
 #include "controls/EditorData.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
-#include "engine/report/PagePainter.h"
-#include "engine/report/ReportGenerator.h"
-#include "engine/ui/OutputProgress.h"
+#include "engine/report/ReportDefinition.h"
 #include "forms/EventHandler.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
@@ -24,8 +22,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -168,7 +164,7 @@ TF_RRastreabilidadeSinteseDesossa::~TF_RRastreabilidadeSinteseDesossa() {
 }
 
 void TF_RRastreabilidadeSinteseDesossa::criaControles() {
-    QWidget* area = ClientArea();
+    QWidget* area = clientArea();
     const Qt::Alignment direita = Qt::AlignRight;
 
     Label1 = rotulo(area, "Label1", QStringLiteral("Linha Produção"), 49, 73, 75, direita);
@@ -415,7 +411,7 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
             [this, &andamento] { pnlAndamento->mostra(andamento); });
     // The filters stay as the run read them until it ends; the tool bar's guard refuses a
     // second run meanwhile.
-    ClientArea()->setEnabled(false);
+    clientArea()->setEnabled(false);
     setCursor(Qt::WaitCursor);
     pnlAndamento->mostra(andamento);
     pnlAndamento->show();
@@ -427,7 +423,7 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
         escCancela_->setEnabled(false);
         pnlAndamento->hide();
         unsetCursor();
-        ClientArea()->setEnabled(true);
+        clientArea()->setEnabled(true);
     });
     dados.executa(f, &andamento);
 }
@@ -452,16 +448,7 @@ void TF_RRastreabilidadeSinteseDesossa::visualiza() {
 }
 
 void TF_RRastreabilidadeSinteseDesossa::imprime() {
-    QPrinter printer;
-    QPrintDialog dialogo(&printer, this);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    report::ReportGenerator paginas(*ppRelatorio);
-    const bool intervalo = printer.printRange() == QPrinter::PageRange;
-    const auto progresso = ui::OutputProgress::forPrinting(this);
-    report::printReport(paginas, printer, intervalo ? printer.fromPage() : 0,
-                        intervalo ? printer.toPage() : 0, progresso.get());
+    imprimeRelatorio(*ppRelatorio);
 }
 
 }  // namespace desossa

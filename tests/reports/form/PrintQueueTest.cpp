@@ -197,6 +197,40 @@ TEST_P(PrintQueue, PdfHasThePagesCopiesOrderAndName) {
     EXPECT_EQ(fila.finishedJobs().size(), antes.size() + 1);
 }
 
+// The window keeps its printer between prints; the pages are asked anew for every report.
+TEST_F(PrintQueue, ImprimeKeepsThePrinterAndAsksThePagesAgain) {
+    const QList<CupsQueue::Job> antes = fila.finishedJobs();
+    const int ultimo = antes.isEmpty() ? 0 : antes.back().id;
+    const Caso duasPaginas{"", Caminho::Imprime, 2, 3, 1, true, false, {}};
+    quandoODialogoAbrir(duasPaginas);
+    form->B_Imprime->click();
+    ASSERT_TRUE(dialogoVisto);
+    ASSERT_TRUE(fila.nextJob(ultimo)) << "the queue finished no job";
+    const qsizetype trabalhos = fila.finishedJobs().size();
+
+    QString impressora;
+    bool todasMarcadas = false;
+    bool mesmoDialogo = false;
+    test::whenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); },
+                    [&] {
+                        auto* dialogo =
+                            qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                        mesmoDialogo = dialogo == form->PrintDialog1;
+                        if (auto* impressoras = filho<QComboBox>(*dialogo, "printers"))
+                            impressora = impressoras->currentText();
+                        if (auto* todas = filho<QRadioButton>(*dialogo, "printAll"))
+                            todasMarcadas = todas->isChecked();
+                        dialogo->reject();
+                    });
+    form->B_Imprime->click();
+
+    EXPECT_TRUE(mesmoDialogo);
+    EXPECT_EQ(impressora, fila.printer());
+    EXPECT_TRUE(todasMarcadas);
+    // Cancelled: nothing more reaches the queue.
+    EXPECT_EQ(fila.finishedJobs().size(), trabalhos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, PrintQueue,
     ::testing::Values(

@@ -154,11 +154,11 @@ TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
 TEST_F(RelatorioFormTest, EveryCaptionIsWholeWithThePlatformsFonts) {
     mostra();
     // Labels and check boxes as wide as their text; the piece-type boxes do not overlap.
-    for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
+    for (QWidget* w : form->clientArea()->findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w)) continue;
         if (w->sizeHint().width() <= 0) continue;
         EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
-        EXPECT_LE(w->geometry().right(), form->ClientArea()->width())
+        EXPECT_LE(w->geometry().right(), form->clientArea()->width())
             << w->objectName().toStdString();
     }
     const QCheckBox* pecas[] = {form->cbTraseiro, form->cbPontaAgulha, form->cbDianteiro};
@@ -253,9 +253,9 @@ TEST_F(RelatorioFormTest, DateFieldsLookDisabledWhenTheyAre) {
     form->cbFiltrarDataAbate->click();
     confere("slaughter switched off again", true, false);
     // A run disables the whole window while it reads.
-    form->ClientArea()->setEnabled(false);
+    form->clientArea()->setEnabled(false);
     confere("during a run", false, false);
-    form->ClientArea()->setEnabled(true);
+    form->clientArea()->setEnabled(true);
     confere("after the run", true, false);
 }
 
