@@ -6,8 +6,8 @@
 namespace desossa {
 
 // How the filter window's memos are read, one value a line: the data layer writes the IN-lists
-// from them, the window shows "<Todos>" beside an empty one and the report header lists them,
-// all by these same rules so that the three agree.
+// from them, the window captions a blank one and the report header lists them, all by these
+// rules so that the three agree.
 
 // The lines of a memo text, as the memo holds them (a final line break adds no line).
 QStringList linhasDoMemo(const QString& texto);
