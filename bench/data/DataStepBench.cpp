@@ -14,6 +14,7 @@
 #include "engine/sql/PgLiteral.h"
 #include "reports/AjusteSessaoRelatorio.h"
 #include "reports/RelatorioDados.h"
+#include "reports/RelatorioDadosEtapas.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -174,23 +175,24 @@ Piso piso(const QString& clusterDir) {
 TemposPsql psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& feito,
                 bool antes) {
     // Going first, the flags are those the run will compute.
-    RelatorioDados dados = RelatorioDados();
-    dados.filtrarDataProducao =
-        antes ? qint16(c.filtro.filtrarDataProducao) : feito.filtrarDataProducao;
-    dados.filtrarDataAbate = antes ? qint16(c.filtro.filtrarDataAbate) : feito.filtrarDataAbate;
-    dados.filtrarTipoPeca = antes ? qint16(1) : feito.filtrarTipoPeca;
-    dados.filtrarDestino = antes ? qint16(0) : feito.filtrarDestino;
+    const IndicadoresFiltro indicadores =
+        antes ? IndicadoresFiltro{.filtrarDestino = 0,
+                                  .filtrarOrdemProducao = 1,
+                                  .filtrarDataAbate = qint16(c.filtro.filtrarDataAbate),
+                                  .filtrarDataProducao = qint16(c.filtro.filtrarDataProducao),
+                                  .filtrarTipoPeca = 1}
+              : feito.indicadores();
     const FiltroRastreabilidade& f = c.filtro;
     const QVariantMap valores{
         {QStringLiteral("data_inicial"), f.dataInicio},
         {QStringLiteral("data_final"), f.dataFim},
         {QStringLiteral("id_linha_producao"), double(f.idLinhaProducao)},
-        {QStringLiteral("filtrar_data_producao"), int(dados.filtrarDataProducao)},
+        {QStringLiteral("filtrar_data_producao"), int(indicadores.filtrarDataProducao)},
         {QStringLiteral("data_abate_inicial"), f.dataAbateInicio},
         {QStringLiteral("data_abate_final"), f.dataAbateFim},
-        {QStringLiteral("filtrar_tipo_peca"), int(dados.filtrarTipoPeca)},
-        {QStringLiteral("filtrar_destino"), int(dados.filtrarDestino)},
-        {QStringLiteral("filtrar_data_abate"), int(dados.filtrarDataAbate)},
+        {QStringLiteral("filtrar_tipo_peca"), int(indicadores.filtrarTipoPeca)},
+        {QStringLiteral("filtrar_destino"), int(indicadores.filtrarDestino)},
+        {QStringLiteral("filtrar_data_abate"), int(indicadores.filtrarDataAbate)},
         {QStringLiteral("data_producao_inicial"), f.dataInicio},
         {QStringLiteral("data_producao_final"), f.dataFim},
     };
@@ -313,7 +315,7 @@ int main(int argc, char** argv) {
             q.setSql(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") +
                      sqlText(nome, SqlDialect::PostgreSql));
             const FiltroRastreabilidade& f = umMes.filtro;
-            dados.vinculaParametros(q, f);
+            RelatorioDadosEtapas::vinculaParametros(dados, q, f);
             q.exec();
             std::printf("%s, all lines, one month:\n", nome);
             while (q.next()) std::printf("%s\n", qPrintable(q.value(0).toString()));
@@ -389,7 +391,7 @@ int main(int argc, char** argv) {
         RelatorioDados dados;
         QElapsedTimer t;
         t.start();
-        dados.InsereOrdemProducaoLote(dez);
+        RelatorioDadosEtapas::InsereOrdemProducaoLote(dados, dez);
         tempos << double(t.nsecsElapsed()) / 1e6;
         ordens = umValor(QStringLiteral("select count(*) from zenta.clausula_in where chave = 1"))
                      .toInt();

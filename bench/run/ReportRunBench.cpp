@@ -18,6 +18,7 @@
 #include "engine/sql/PgResultStream.h"
 #include "engine/ui/ReportViewer.h"
 #include "forms/U_Preview7.h"
+#include "reports/RelatorioDadosEtapas.h"
 #include "reports/RelatorioLayout.h"
 #include "reports/form/PainelAndamento.h"
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
@@ -220,7 +221,7 @@ void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
 DbQuery* preparaConsulta(DbQuery& q, const char* nome, const FiltroRastreabilidade& f,
                          const RelatorioDados& d) {
     q.setSql(sqlText(nome, SqlDialect::PostgreSql));
-    d.vinculaParametros(q, f);
+    RelatorioDadosEtapas::vinculaParametros(d, q, f);
     return &q;
 }
 

@@ -5,6 +5,7 @@
 #include "data/ModuleFormat.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioLayout.h"
+#include "reports/TextoMemo.h"
 
 #include <QStringList>
 #include <utility>
@@ -37,10 +38,10 @@ void carregaLogotipo(Image& imagem, const LogotipoProvider& logotipo) {
 
 QString listaDoMemo(const QString& memo, const QString& vazio) {
     // Lines and blanks as the data layer reads the same memo, so header and data agree.
-    if (RelatorioDados::apara(memo).isEmpty()) return vazio;
+    if (apara(memo).isEmpty()) return vazio;
     QStringList valores;
-    for (const QString& linha : RelatorioDados::linhasDoMemo(memo)) {
-        const QString valor = RelatorioDados::apara(linha);
+    for (const QString& linha : linhasDoMemo(memo)) {
+        const QString valor = apara(linha);
         if (!valor.isEmpty()) valores << valor;
     }
     return valores.join(QStringLiteral(", "));
@@ -55,7 +56,7 @@ CabecalhoRelatorio cabecalhoPara(const FiltroRastreabilidade& filtro) {
                   QStringLiteral(" A ") + data(filtro.dataFim);
     }
     if (filtro.filtrarDataAbate) {
-        c.datas = RelatorioDados::apara(c.datas) + QStringLiteral("   Data Abate: ") +
+        c.datas = apara(c.datas) + QStringLiteral("   Data Abate: ") +
                   data(filtro.dataAbateInicio) + QStringLiteral(" A ") + data(filtro.dataAbateFim);
     }
 

@@ -3,15 +3,13 @@
 #include "data/SqlCatalogue.h"
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
-#include "engine/core/ModuleError.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/PgResultStream.h"
 #include "reports/AjusteSessaoRelatorio.h"
+#include "reports/TextoMemo.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
-#include <limits>
 
 namespace desossa {
 
@@ -37,13 +35,15 @@ QString literalData(const QDate& data) {
     return u'\'' + t + u'\'';
 }
 
-void abre(MemDataSet& dataSet, const char* nome, const FiltroRastreabilidade& filtro,
-          const RelatorioDados& dados, AndamentoRelatorio& andamento) {
+// `vincula` binds the statement's parameters.
+template <typename Vincula>
+void abre(MemDataSet& dataSet, const char* nome, const Vincula& vincula,
+          AndamentoRelatorio& andamento) {
     dataSet.close();
     DbConnection& db = conexao();
     DbQuery query(db);
     query.setSql(texto(nome, db.dialect()));
-    dados.vinculaParametros(query, filtro);
+    vincula(query);
     if (db.dialect() != SqlDialect::PostgreSql) {
         dataSet.open(query);
         return;
@@ -57,44 +57,6 @@ void abre(MemDataSet& dataSet, const char* nome, const FiltroRastreabilidade& fi
 }
 
 }  // namespace
-
-QStringList RelatorioDados::linhasDoMemo(const QString& textoMemo) {
-    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    QStringList linhas = textoMemo.split(quebra);
-    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
-    return linhas;
-}
-
-QString RelatorioDados::apara(const QString& t) {
-    qsizetype inicio = 0;
-    qsizetype fim = t.size();
-    // Control characters and every kind of blank (tab, no-break space from a paste).
-    const auto branco = [](QChar c) { return c.unicode() <= u' ' || c.isSpace(); };
-    while (inicio < fim && branco(t[inicio])) ++inicio;
-    while (fim > inicio && branco(t[fim - 1])) --fim;
-    return t.mid(inicio, fim - inicio);
-}
-
-int RelatorioDados::paraInteiro(const QString& t) {
-    const auto invalido = [&t] {
-        return ModuleError(QStringLiteral("'%1' is not a valid integer value").arg(t));
-    };
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == u' ') ++i;
-    bool negativo = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negativo = t[i++] == u'-';
-    if (i >= t.size()) throw invalido();
-    qint64 valor = 0;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9') throw invalido();
-        valor = valor * 10 + (c - u'0');
-        if (valor > qint64(std::numeric_limits<int>::max()) + 1) throw invalido();
-    }
-    if (negativo) valor = -valor;
-    if (valor > std::numeric_limits<int>::max()) throw invalido();
-    return int(valor);
-}
 
 void RelatorioDados::abreLinhaProducao() {
     cds_LinhaProducao.close();
@@ -248,6 +210,14 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelat
     abreRelatorio(filtro, andamento);
 }
 
+IndicadoresFiltro RelatorioDados::indicadores() const {
+    return {.filtrarDestino = filtrarDestino,
+            .filtrarOrdemProducao = filtrarOrdemProducao,
+            .filtrarDataAbate = filtrarDataAbate,
+            .filtrarDataProducao = filtrarDataProducao,
+            .filtrarTipoPeca = filtrarTipoPeca};
+}
+
 void RelatorioDados::vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const {
     query.bind(QStringLiteral("DATA_INICIAL"), filtro.dataInicio);
     query.bind(QStringLiteral("DATA_FINAL"), filtro.dataFim);
@@ -264,10 +234,11 @@ void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro,
                                    AndamentoRelatorio* andamento) {
     const AjusteSessaoRelatorio ajuste(conexao());
     AndamentoRelatorio& a = andamento ? *andamento : semAndamento_;
+    const auto vincula = [this, &filtro](DbQuery& query) { vinculaParametros(query, filtro); };
     a.entra(AndamentoRelatorio::Fase::Producao);
-    abre(cds_Relatorio, "Q_Relatorio", filtro, *this, a);
+    abre(cds_Relatorio, "Q_Relatorio", vincula, a);
     a.entra(AndamentoRelatorio::Fase::Entradas);
-    abre(cds_RelEntradas, "Q_RelEntradas", filtro, *this, a);
+    abre(cds_RelEntradas, "Q_RelEntradas", vincula, a);
 }
 
 QString RelatorioDados::sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,

@@ -6,44 +6,35 @@
 #include "reports/FiltroRastreabilidade.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace desossa {
 
 class DbQuery;
 
+// The flags a run sets, 0 or 1, as the report statements receive them: the two date flags from
+// its filter, the others recomputed from the IN-lists it wrote.
+struct IndicadoresFiltro {
+    qint16 filtrarDestino = 0;
+    qint16 filtrarOrdemProducao = 0;
+    qint16 filtrarDataAbate = 0;
+    qint16 filtrarDataProducao = 0;
+    qint16 filtrarTipoPeca = 0;
+};
+
 // The data layer of the deboning traceability summary: the production-line list, the only
 // writer of the IN-list keys 1 (production orders), 2 (piece types) and 3 (destinations), and
 // the two report data sets, all on Global_Library->DBXConnection. The report's pipelines read
 // cds_Relatorio (PipelineRelatorio) and cds_RelEntradas (ppBDEPipeline1); its header reads the
-// filter the last run started with.
+// filter the last run started with. A run is one call of executa; its steps are private
+// (RelatorioDadosEtapas reaches two of them for the benches and tests that need them alone).
 class RelatorioDados {
 public:
     MemDataSet cds_LinhaProducao;  // ID_LINHA_PRODUCAO, DESCRICAO; key 0 is "<Todas>"
     MemDataSet cds_Relatorio;
     MemDataSet cds_RelEntradas;
 
-    // Filter flags, 0 or 1, as the last run set them: the two date flags from its filter, the
-    // others recomputed from the IN-lists it wrote.
-    qint16 filtrarDestino = 0;
-    qint16 filtrarOrdemProducao = 0;
-    qint16 filtrarDataAbate = 0;
-    qint16 filtrarDataProducao = 0;
-    qint16 filtrarTipoPeca = 0;
-
     // Closes and reopens the line list.
     void abreLinhaProducao();
-
-    // Rewrites key 1 from the typed orders, one per line; throws "'<line>' is not a valid
-    // integer value" at the first line that is no 32-bit integer, keeping the lines before it.
-    void InsereOrdemProducao(const FiltroRastreabilidade& filtro);
-    // When filtrarOrdemProducao is 0: key 1 gets the orders of the lots matching the line and
-    // the ticked date ranges, and the flag becomes 1.
-    void InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro);
-    // Rewrites key 3 from the destination memo; filtrarDestino is 1 when any line was written.
-    void InsereDestino(const FiltroRastreabilidade& filtro);
-    // Rewrites key 2 from the three piece-type boxes; filtrarTipoPeca is 1 when any is ticked.
-    void InsereTipoPeca(const FiltroRastreabilidade& filtro);
 
     // Clears key 1; the window does it when shown.
     void LimpaOrdemProducao();
@@ -64,11 +55,9 @@ public:
     // The filter the last run started with (the defaults before any run): the report header is
     // written from it, whatever the window's controls hold meanwhile.
     const FiltroRastreabilidade& filtroDaExecucao() const { return filtro_; }
-    // Binds the report statements' nine parameters: the filter's values and this run's flags.
-    void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const;
-    // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
-    void abreRelatorio(const FiltroRastreabilidade& filtro,
-                       AndamentoRelatorio* andamento = nullptr);
+    // The flags as the last run set them (all 0 before any run); a run stopped by an error
+    // leaves those it had set.
+    IndicadoresFiltro indicadores() const;
 
     // The lookup statements of the form, ready for the multi-selection dialog.
     static QString sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,
@@ -77,21 +66,37 @@ public:
     // The dialect of the module's connection.
     static SqlDialect dialeto();
 
-    // The lines of a memo text, as the memo holds them (a final line break adds no line).
-    static QStringList linhasDoMemo(const QString& texto);
-    // Trims blanks and control characters at both ends.
-    static QString apara(const QString& texto);
-    // The standard text-to-integer conversion: leading blanks, an optional sign, decimal digits,
-    // nothing after them, 32-bit range.
-    static int paraInteiro(const QString& texto);
-
 private:
+    friend struct RelatorioDadosEtapas;
+
+    // Rewrites key 1 from the typed orders, one per line; throws "'<line>' is not a valid
+    // integer value" at the first line that is no 32-bit integer, keeping the lines before it.
+    void InsereOrdemProducao(const FiltroRastreabilidade& filtro);
+    // When filtrarOrdemProducao is 0: key 1 gets the orders of the lots matching the line and
+    // the ticked date ranges, and the flag becomes 1.
+    void InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro);
+    // Rewrites key 3 from the destination memo; filtrarDestino is 1 when any line was written.
+    void InsereDestino(const FiltroRastreabilidade& filtro);
+    // Rewrites key 2 from the three piece-type boxes; filtrarTipoPeca is 1 when any is ticked.
+    void InsereTipoPeca(const FiltroRastreabilidade& filtro);
+    // Binds the report statements' nine parameters: the filter's values and this run's flags.
+    void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const;
+    // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
+    void abreRelatorio(const FiltroRastreabilidade& filtro,
+                       AndamentoRelatorio* andamento = nullptr);
+
     // The run's progress and cancel switch; a blocking one outside a run.
     AndamentoRelatorio& andamento();
     // Clears key 1 as LimpaOrdemProducao does, through the run's reader on PostgreSQL: a
     // month's key holds tens of thousands of orders, and the key table's trigger refreshes its
     // statistics after the delete, which must not stop the window.
     void limpaOrdensDaExecucao();
+
+    qint16 filtrarDestino = 0;
+    qint16 filtrarOrdemProducao = 0;
+    qint16 filtrarDataAbate = 0;
+    qint16 filtrarDataProducao = 0;
+    qint16 filtrarTipoPeca = 0;
 
     AndamentoRelatorio* andamento_ = nullptr;
     AndamentoRelatorio semAndamento_;

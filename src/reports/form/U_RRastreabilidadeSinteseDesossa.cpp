@@ -10,6 +10,7 @@
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioPlanilhas.h"
+#include "reports/TextoMemo.h"
 #include "reports/form/PainelAndamento.h"
 
 #include <QApplication>
@@ -320,12 +321,12 @@ void TF_RRastreabilidadeSinteseDesossa::cbFiltrarDataAbateClick() {
 }
 
 void TF_RRastreabilidadeSinteseDesossa::edtOrdemProducaoExit() {
-    const bool vazio = RelatorioDados::apara(edtOrdemProducao->toPlainText()).isEmpty();
+    const bool vazio = apara(edtOrdemProducao->toPlainText()).isEmpty();
     lblOrdemProducao->setText(vazio ? kTodos : QString());
 }
 
 void TF_RRastreabilidadeSinteseDesossa::edtDestinosExit() {
-    const bool vazio = RelatorioDados::apara(edtDestinos->toPlainText()).isEmpty();
+    const bool vazio = apara(edtDestinos->toPlainText()).isEmpty();
     lblDestinos->setText(vazio ? kTodos : QString());
 }
 

@@ -38,7 +38,7 @@ TEST_F(Filtros, ProductionRangeIncludesBothEndsAndCanBeSwitchedOff) {
 
     filtro.filtrarDataProducao = false;
     dados.executa(filtro);
-    EXPECT_EQ(dados.filtrarDataProducao, 0);
+    EXPECT_EQ(dados.indicadores().filtrarDataProducao, 0);
     EXPECT_EQ(dados.cds_Relatorio.rowCount(), 5);
 }
 
@@ -59,7 +59,7 @@ TEST_F(Filtros, SlaughterRangeIncludesBothEndsWhenSwitchedOn) {
     filtro.dataAbateInicio = ReportScenario::kDia.addDays(-2);
     filtro.dataAbateFim = ReportScenario::kDia;
     dados.executa(filtro);
-    EXPECT_EQ(dados.filtrarDataAbate, 1);
+    EXPECT_EQ(dados.indicadores().filtrarDataAbate, 1);
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"),
               QList<int>({ordemDoDia[-2], ordemDoDia[-1], ordemDoDia[0]}));
 
@@ -95,7 +95,7 @@ TEST_F(Filtros, PieceTypesNoneSomeOrAll) {
         for (int i : c.indices) esperadas << ordens[i];
         EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), esperadas);
         EXPECT_EQ(chave(2), c.chave2);
-        EXPECT_EQ(dados.filtrarTipoPeca, c.chave2.isEmpty() ? 0 : 1);
+        EXPECT_EQ(dados.indicadores().filtrarTipoPeca, c.chave2.isEmpty() ? 0 : 1);
     }
 }
 
@@ -124,10 +124,10 @@ TEST_F(Filtros, DestinationsSkipBlankLinesAndMiSelectsRowsWithoutDestination) {
         filtro.destinos = QString::fromLatin1(c.memo);
         dados.executa(filtro);
         EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), c.ordens);
-        EXPECT_EQ(dados.filtrarDestino, c.flag);
+        EXPECT_EQ(dados.indicadores().filtrarDestino, c.flag);
     }
     filtro.destinos = QStringLiteral(" EXP\t\nMI\u00a0");
-    dados.InsereDestino(filtro);
+    dados.executa(filtro);
     // Trimmed of every blank, tabs and no-break spaces included, as desossa-batch does.
     EXPECT_EQ(chaveTexto(3), QStringList({"EXP", "MI"}));
 }
@@ -141,7 +141,7 @@ TEST_F(Filtros, TypedOrdersAreReportedOnlyWhenTheirLotsPassTheFilters) {
     const Simples naoDigitada = simples();
     filtro.ordensProducao = QStringLiteral("%1\r\n%2").arg(hoje.ordem).arg(outroDia.ordem);
     dados.executa(filtro);
-    EXPECT_EQ(dados.filtrarOrdemProducao, 1);
+    EXPECT_EQ(dados.indicadores().filtrarOrdemProducao, 1);
     EXPECT_EQ(chave(1), QList<double>({double(hoje.ordem), double(outroDia.ordem)}));
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), QList<int>({hoje.ordem}));
     Q_UNUSED(naoDigitada);
@@ -218,27 +218,27 @@ TEST_F(Filtros, KeyOneFromTheLotsFollowsLineAndTickedDatesOnly) {
          .especie = QStringLiteral("DEV")});
     Q_UNUSED(ordemSemLote);
 
-    dados.filtrarOrdemProducao = 0;
-    dados.InsereOrdemProducaoLote(filtro);
-    EXPECT_EQ(dados.filtrarOrdemProducao, 1);
+    // No order typed: the run writes key 1 from the lots, and the orders flag becomes 1.
+    dados.executa(filtro);
+    EXPECT_EQ(dados.indicadores().filtrarOrdemProducao, 1);
     EXPECT_EQ(chave(1), QList<double>({double(a.ordem), double(b.ordem)}));
 
     filtro.idLinhaProducao = b.linha;
     filtro.filtrarDataProducao = false;
-    dados.filtrarOrdemProducao = 0;
-    dados.InsereOrdemProducaoLote(filtro);
+    dados.executa(filtro);
     EXPECT_EQ(chave(1), QList<double>({double(b.ordem), double(ordemAntiga)}));
 
     filtro.idLinhaProducao = 0;
     filtro.filtrarDataAbate = true;
     filtro.dataAbateInicio = filtro.dataAbateFim = ReportScenario::kDia;
-    dados.filtrarOrdemProducao = 0;
-    dados.InsereOrdemProducaoLote(filtro);
+    dados.executa(filtro);
     EXPECT_EQ(chave(1), QList<double>({double(a.ordem)}));
 
-    // Already filled by typed orders: nothing changes.
-    dados.InsereOrdemProducaoLote(filtro);
-    EXPECT_EQ(chave(1), QList<double>({double(a.ordem)}));
+    // Typed orders set the flag first: the lots add nothing to them.
+    filtro.ordensProducao = QString::number(b.ordem);
+    dados.executa(filtro);
+    EXPECT_EQ(dados.indicadores().filtrarOrdemProducao, 1);
+    EXPECT_EQ(chave(1), QList<double>({double(b.ordem)}));
 }
 
 TEST_F(Filtros, NoMatchingLotLeavesKeyOneEmptyAndBothDataSetsEmpty) {

@@ -7,6 +7,7 @@
 #include "engine/data/MemDataSet.h"
 #include "engine/sql/DbQuery.h"
 #include "reports/RelatorioDados.h"
+#include "reports/RelatorioDadosEtapas.h"
 #include "support/TestCluster.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ protected:
     void abre(MemDataSet& ds, const char* sql, const FiltroRastreabilidade& f) {
         DbQuery q(modulo.connection());
         q.setSql(QString::fromUtf8(sql));
-        dados.vinculaParametros(q, f);
+        RelatorioDadosEtapas::vinculaParametros(dados, q, f);
         ds.open(q);
     }
 
@@ -230,7 +231,7 @@ TEST_F(RelatorioReferencia, RowOrderDoesNotDependOnThePlan) {
     modulo.exec(QStringLiteral("SET enable_hashagg = off"));
     modulo.exec(QStringLiteral("SET enable_hashjoin = off"));
     modulo.exec(QStringLiteral("SET enable_memoize = off"));
-    dados.abreRelatorio(f);
+    dados.executa(f);
     EXPECT_EQ(linhas(dados.cds_Relatorio), relatorio);
     EXPECT_EQ(linhas(dados.cds_RelEntradas), entradas);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/RelatorioDados.h"
+
+namespace desossa {
+
+// Single steps of RelatorioDados::executa, for the benches that time them and the tests that
+// open a statement of their own bound as a run binds it. Nothing in the module or the programs
+// uses it: they run the whole data step through executa.
+struct RelatorioDadosEtapas {
+    // Key 1 from the lots of the filter's line and ticked dates, as a run writes it when no
+    // order was typed; only while the orders flag is 0, as in a run.
+    static void InsereOrdemProducaoLote(RelatorioDados& dados,
+                                        const FiltroRastreabilidade& filtro) {
+        dados.InsereOrdemProducaoLote(filtro);
+    }
+    // The report statements' nine parameters, from `filtro` and the flags of the last run.
+    static void vinculaParametros(const RelatorioDados& dados, DbQuery& query,
+                                  const FiltroRastreabilidade& filtro) {
+        dados.vinculaParametros(query, filtro);
+    }
+};
+
+}  // namespace desossa
