@@ -91,11 +91,11 @@ NumberSeparators TNumEdit::Separators() const {
             group.isEmpty() ? QLatin1Char(',') : group[0]};
 }
 
-QString TNumEdit::FixedText(long double value) const {
+QString TNumEdit::fixedText(long double value) const {
     return FormatFixed(value, FDecimals, Separators(), false);
 }
 
-QString TNumEdit::DisplayText() const {
+QString TNumEdit::displayText() const {
     return FormatFixed(Value(), FDecimals, Separators(), FShowSeparator);
 }
 
@@ -106,7 +106,7 @@ long double TNumEdit::TextToValue() const {
 }
 
 void TNumEdit::SetValue(long double value) {
-    setText(FixedText(value));
+    setText(fixedText(value));
     if (hasFocus()) selectAll();
     update();
 }
@@ -114,7 +114,7 @@ void TNumEdit::SetValue(long double value) {
 void TNumEdit::SetDecimals(quint8 value) {
     const long double current = Value();
     FDecimals = value;
-    setText(FixedText(current));
+    setText(fixedText(current));
     if (hasFocus()) selectAll();
     update();
 }
@@ -145,7 +145,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
     }
     FEntered = true;
     FFocusByClick = event->reason() == Qt::MouseFocusReason;
-    setText(FixedText(Value()));
+    setText(fixedText(Value()));
     QLineEdit::focusInEvent(event);
     emit OnEnter(this);
     selectAll();
@@ -202,7 +202,7 @@ bool TNumEdit::CheckRange() {
     if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::OnOutOfRange)))
         emit OnOutOfRange(this);
     else
-        Beep();
+        beep();
     selectAll();
     FRefocusing = true;
     setFocus(Qt::OtherFocusReason);
@@ -233,7 +233,7 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     const QRect rect = style()
                            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
                            .marginsRemoved(textMargins());
-    const QString shown = DisplayText();
+    const QString shown = displayText();
     const QFontMetrics metrics = fontMetrics();
     const int textWidth = metrics.horizontalAdvance(shown);
     const QMargins margins = TextMargins(rect);
@@ -279,7 +279,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Paste)) {
         event->accept();
-        TypeKey(QChar(kPaste));
+        typeKey(QChar(kPaste));
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -291,7 +291,7 @@ void TNumEdit::KeyPress(QChar& key) {
     ToggleSign(key);
     InsertDecimalSeparator(key);
     LimitDecimals(key);
-    if (!key.isNull()) TypeKey(key);
+    if (!key.isNull()) typeKey(key);
 }
 
 void TNumEdit::CheckKey(QChar& key) {
@@ -304,34 +304,34 @@ void TNumEdit::CheckKey(QChar& key) {
                           key == QLatin1Char('-') || key == QLatin1Char('.') ||
                           (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
     if (!accepted) {
-        Refuse(key);
+        refuse(key);
         return;
     }
     // Nothing may be typed in front of the minus sign.
     if (Value() < 0 && cursorPosition() == 0 && !hasSelectedText() && key != QLatin1Char('-')) {
-        Refuse(key);
+        refuse(key);
         return;
     }
-    if (key == separator && FDecimals == 0) Refuse(key);
+    if (key == separator && FDecimals == 0) refuse(key);
 }
 
 void TNumEdit::ToggleSign(QChar& key) {
     if (key != QLatin1Char('-')) return;
     // With everything selected the '-' simply replaces the text.
-    if (WholeTextSelected()) return;
+    if (wholeTextSelected()) return;
 
     key = QChar();
-    const int caret = CaretPosition();
+    const int caret = caretPosition();
     const qsizetype oldLength = text().size();
     const long double value = Value();
     if (value > 0) {
-        if (!MakeRoom(QLatin1Char('-') + text())) {
-            Beep();
+        if (!makeRoom(QLatin1Char('-') + text())) {
+            beep();
             return;
         }
-        ReplaceText(0, 0, QStringLiteral("-"));
+        replaceText(0, 0, QStringLiteral("-"));
     } else if (value < 0) {
-        ReplaceText(0, 1, QString());
+        replaceText(0, 1, QString());
     }
     const auto moved = caret + static_cast<int>(text().size() - oldLength);
     setCursorPosition(std::max(0, moved));
@@ -340,7 +340,7 @@ void TNumEdit::ToggleSign(QChar& key) {
 void TNumEdit::InsertDecimalSeparator(QChar& key) {
     const QChar separator = Separators().decimal;
     if (key.isNull() || key != separator) return;
-    if (WholeTextSelected()) return;
+    if (wholeTextSelected()) return;
 
     const qsizetype existing = text().indexOf(separator);
     if (existing >= 0) {
@@ -350,10 +350,10 @@ void TNumEdit::InsertDecimalSeparator(QChar& key) {
         return;
     }
     // At most Decimals digits may follow the new separator.
-    const int caret = CaretPosition();
+    const int caret = caretPosition();
     const int keep = caret + FDecimals;
     if (keep < text().size()) {
-        ReplaceText(keep, static_cast<int>(text().size()) - keep, QString());
+        replaceText(keep, static_cast<int>(text().size()) - keep, QString());
         setCursorPosition(caret);
     }
 }
@@ -369,14 +369,14 @@ void TNumEdit::LimitDecimals(QChar& key) {
     if (caret < position || length - position < FDecimals) return;
     if (caret < length) {
         // A full decimal part: the new digit pushes the last one out.
-        ReplaceText(length - 1, 1, QString());
+        replaceText(length - 1, 1, QString());
         setCursorPosition(caret);
     } else {
-        Refuse(key);
+        refuse(key);
     }
 }
 
-void TNumEdit::TypeKey(QChar key) {
+void TNumEdit::typeKey(QChar key) {
     switch (key.unicode()) {
         case kCopy:
             copy();
@@ -392,12 +392,12 @@ void TNumEdit::TypeKey(QChar key) {
     }
     const QString inserted =
         key == QChar(kPaste) ? QApplication::clipboard()->text() : QString(key);
-    const int start = CaretPosition();
+    const int start = caretPosition();
     const int selected = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
     QString candidate = text();
     candidate.replace(start, selected, inserted);
-    if (!MakeRoom(candidate)) {
-        Beep();
+    if (!makeRoom(candidate)) {
+        beep();
         return;
     }
     if (key == QChar(kPaste))
@@ -408,26 +408,26 @@ void TNumEdit::TypeKey(QChar key) {
 
 // ---- helpers ----
 
-void TNumEdit::Refuse(QChar& key) {
-    Beep();
+void TNumEdit::refuse(QChar& key) {
+    beep();
     key = QChar();
 }
 
-void TNumEdit::Beep() {
+void TNumEdit::beep() {
     emit beeped();
     QApplication::beep();
 }
 
-bool TNumEdit::WholeTextSelected() const {
+bool TNumEdit::wholeTextSelected() const {
     const qsizetype selected = hasSelectedText() ? selectedText().size() : 0;
     return selected == text().size();
 }
 
-int TNumEdit::CaretPosition() const {
+int TNumEdit::caretPosition() const {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-bool TNumEdit::FitsVisibleWidth(const QString& candidate) const {
+bool TNumEdit::fitsVisibleWidth(const QString& candidate) const {
     // The box does not scroll: what is typed must fit between the margins, caret included.
     QStyleOptionFrame panel;
     initStyleOption(&panel);
@@ -438,13 +438,13 @@ bool TNumEdit::FitsVisibleWidth(const QString& candidate) const {
     return fontMetrics().horizontalAdvance(candidate) <= available;
 }
 
-bool TNumEdit::MakeRoom(const QString& candidate) {
-    if (FitsVisibleWidth(candidate)) return true;
-    emit OnNeedRoom(this, candidate);
-    return FitsVisibleWidth(candidate);
+bool TNumEdit::makeRoom(const QString& candidate) {
+    if (fitsVisibleWidth(candidate)) return true;
+    emit needRoom(this, candidate);
+    return fitsVisibleWidth(candidate);
 }
 
-void TNumEdit::ReplaceText(int start, int length, const QString& replacement) {
+void TNumEdit::replaceText(int start, int length, const QString& replacement) {
     // Through the selection, so that undo keeps working.
     if (length > 0) {
         setSelection(start, length);

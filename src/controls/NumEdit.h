@@ -47,8 +47,8 @@ public:
     void SetMaxValue(long double value) { FMaxValue = value; }
 
     // The value as it is edited (fixed) and as it is shown unfocused.
-    QString FixedText(long double value) const;
-    QString DisplayText() const;
+    QString fixedText(long double value) const;
+    QString displayText() const;
 
 signals:
     // The focus left with the value out of range; without a receiver the box beeps instead.
@@ -64,7 +64,7 @@ signals:
     void beeped();
     // Typed text that does not fit the box; a receiver may widen the box (direct connections
     // only), and the text is taken if it fits then.
-    void OnNeedRoom(QObject* Sender, const QString& Text);
+    void needRoom(QObject* Sender, const QString& Text);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -78,7 +78,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
     // Sounds the system beep; tests observe it through beeped().
-    virtual void Beep();
+    virtual void beep();
 
 private:
     NumberSeparators Separators() const;
@@ -88,17 +88,17 @@ private:
     void ToggleSign(QChar& key);
     void InsertDecimalSeparator(QChar& key);
     void LimitDecimals(QChar& key);
-    void TypeKey(QChar key);
+    void typeKey(QChar key);
     bool CheckRange();
     QMargins TextMargins(const QRect& rect) const;
 
-    void Refuse(QChar& key);
-    bool WholeTextSelected() const;
-    int CaretPosition() const;
-    bool FitsVisibleWidth(const QString& candidate) const;
-    // Fits, or fits once OnNeedRoom's receivers have made room.
-    bool MakeRoom(const QString& candidate);
-    void ReplaceText(int start, int length, const QString& replacement);
+    void refuse(QChar& key);
+    bool wholeTextSelected() const;
+    int caretPosition() const;
+    bool fitsVisibleWidth(const QString& candidate) const;
+    // Fits, or fits once needRoom's receivers have made room.
+    bool makeRoom(const QString& candidate);
+    void replaceText(int start, int length, const QString& replacement);
 
     TAlignment FAlignment = taRightJustify;
     quint8 FDecimals = 2;

@@ -469,9 +469,9 @@ void TCF_Preview7::B_ExportaClick(QObject*) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
     const QString nome = QStringLiteral("relatorio-%1")
                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (const auto target = ui::askExportTarget(this, !Planilhas.empty(), nome)) Exporta(*target);
+    if (const auto target = ui::askExportTarget(this, !Planilhas.empty(), nome)) exporta(*target);
 }
-void TCF_Preview7::Exporta(const ui::ExportTarget& Target) {
+void TCF_Preview7::exporta(const ui::ExportTarget& Target) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
     ui::exportWithProgress(this, Target, *ppViewer1->generator(), Planilhas);
     L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(Target.path));

@@ -101,7 +101,7 @@ public:
     void Exporta1Click(QObject* Sender);
     // Writes the report to the target with progress and Cancel (the part of "Exportar…" after
     // the file dialog).
-    void Exporta(const ui::ExportTarget& Target);
+    void exporta(const ui::ExportTarget& Target);
     void B_SairClick(QObject* Sender);
     void Imprime1Click(QObject* Sender);
     void Irparapgina1Click(QObject* Sender);

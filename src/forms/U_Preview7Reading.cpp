@@ -63,7 +63,7 @@ QWidget* TCF_Preview7::buildReadingArea() {
     connect(ppViewer1, &ui::ReportViewer::generationFinished, this, [this] { fitPageBox(); });
     // While pages are being made the box takes any page the report could reach (shown once it
     // exists), not only as many digits as the pages made so far have.
-    connect(NumEdit1, &TNumEdit::OnNeedRoom, this, [this](QObject*, const QString& text) {
+    connect(NumEdit1, &TNumEdit::needRoom, this, [this](QObject*, const QString& text) {
         if (!ppViewer1->isGenerating()) return;
         bool ok = false;
         const int page = text.toInt(&ok);

@@ -151,14 +151,14 @@ void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {
     }
 }
 
-void RelatorioDados::LimpaOrdemProducao() {
+void RelatorioDados::limpaOrdemProducao() {
     LimpaClausulaIn(kChaveOrdemProducao);
 }
 
 void RelatorioDados::limpaOrdensDaExecucao() {
     DbConnection& db = conexao();
     if (db.dialect() != SqlDialect::PostgreSql) {
-        LimpaOrdemProducao();
+        limpaOrdemProducao();
         return;
     }
     DbQuery query(db);
@@ -168,16 +168,16 @@ void RelatorioDados::limpaOrdensDaExecucao() {
     andamento().executa(stream, query.boundText());
 }
 
-void RelatorioDados::InsereDestinoEscolhido(const QString& destino) {
+void RelatorioDados::insereDestinoEscolhido(const QString& destino) {
     InsereClausulaIn(kChaveDestino, destino);
 }
 
-QString RelatorioDados::PesquisaOrdemProducao(const FiltroRastreabilidade& filtro) {
+QString RelatorioDados::pesquisaOrdemProducao(const FiltroRastreabilidade& filtro) {
     InsereOrdemProducao(filtro);
     return sqlPesquisaOrdemProducao(filtro, dialeto());
 }
 
-QString RelatorioDados::PesquisaDestino() {
+QString RelatorioDados::pesquisaDestino() {
     return sqlPesquisaDestino(dialeto());
 }
 

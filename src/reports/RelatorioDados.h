@@ -37,15 +37,15 @@ public:
     void abreLinhaProducao();
 
     // Clears key 1; the window does it when shown.
-    void LimpaOrdemProducao();
+    void limpaOrdemProducao();
     // The production-order lookup's statement, after key 1 was rewritten from the typed orders
     // (InsereOrdemProducao, with its conversion error), so that the lookup leaves them out.
-    QString PesquisaOrdemProducao(const FiltroRastreabilidade& filtro);
+    QString pesquisaOrdemProducao(const FiltroRastreabilidade& filtro);
     // The destination lookup's statement; it leaves out what key 3 holds.
-    static QString PesquisaDestino();
+    static QString pesquisaDestino();
     // A destination picked in the lookup goes under key 3 at once, so that the next lookup
     // leaves it out; the next run rewrites the key from the memo.
-    void InsereDestinoEscolhido(const QString& destino);
+    void insereDestinoEscolhido(const QString& destino);
 
     // The whole data step of a run: keys 1, 2 and 3, then both report data sets opened. On
     // PostgreSQL the long statements (orders from the lots, the two report queries) run through
@@ -87,7 +87,7 @@ private:
 
     // The run's progress and cancel switch; a blocking one outside a run.
     AndamentoRelatorio& andamento();
-    // Clears key 1 as LimpaOrdemProducao does, through the run's reader on PostgreSQL: a
+    // Clears key 1 as limpaOrdemProducao does, through the run's reader on PostgreSQL: a
     // month's key holds tens of thousands of orders, and the key table's trigger refreshes its
     // statistics after the delete, which must not stop the window.
     void limpaOrdensDaExecucao();

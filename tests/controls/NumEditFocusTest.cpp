@@ -18,7 +18,7 @@ protected:
     QString L(const char* text) const { return Localised(text, GetParam().locale); }
     void Enter() { w->edit->setFocus(Qt::TabFocusReason); }
     void Leave() { w->other->setFocus(Qt::TabFocusReason); }
-    bool WholeTextSelected() const {
+    bool wholeTextSelected() const {
         return !w->edit->text().isEmpty() && w->edit->selectedText() == w->edit->text();
     }
 
@@ -31,14 +31,14 @@ TEST_P(NumEditFocus, EnteringRewritesFixedTextAndSelectsIt) {
     w->edit->setText(L("1.234,5"));
     Enter();
     EXPECT_EQ(w->edit->text(), L("1234,50"));
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
     EXPECT_EQ(entered->count(), 1);
 }
 
 TEST_P(NumEditFocus, EmptyBoxEntersAsZero) {
     Enter();
     EXPECT_EQ(w->edit->text(), L("0,00"));
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
 }
 
 TEST_P(NumEditFocus, LeavingKeepsTheTypedText) {
@@ -98,7 +98,7 @@ TEST_P(NumEditFocus, RangeCheckOnLeaving) {
             EXPECT_EQ(QApplication::focusWidget(), w->edit);
             EXPECT_TRUE(w->edit->hasFocus());
             EXPECT_EQ(w->edit->text(), L(c.text)) << "the typed text stays";
-            EXPECT_TRUE(WholeTextSelected());
+            EXPECT_TRUE(wholeTextSelected());
         }
         Leave();  // out of the box for the next case, range or not
         w->edit->SetMinValue(0);
@@ -115,7 +115,7 @@ TEST_P(NumEditFocus, OutOfRangeWithoutReceiverBeeps) {
     Leave();
     EXPECT_EQ(w->beeps->count(), 1);
     EXPECT_EQ(QApplication::focusWidget(), w->edit);
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
     // corrected, the focus may go
     QTest::keyClicks(w->edit, "9");
     Leave();
@@ -143,7 +143,7 @@ TEST_P(NumEditFocus, ClickIntoUnfocusedBoxSelectsEverything) {
     QTest::mouseClick(w->edit, Qt::LeftButton, {}, inside);
     EXPECT_TRUE(w->edit->hasFocus());
     EXPECT_EQ(w->edit->text(), L("1234,50"));
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
     // a second click, now focused, places the caret
     QTest::mouseClick(w->edit, Qt::LeftButton, {}, QPoint(w->edit->width() - 4, inside.y()));
     EXPECT_FALSE(w->edit->hasSelectedText());
@@ -182,21 +182,21 @@ TEST_P(NumEditFocus, WindowShownAgainEntersAnew) {
     ASSERT_EQ(QApplication::focusWidget(), w->edit);
     EXPECT_EQ(entered->count(), 2);
     EXPECT_EQ(w->edit->text(), L("7,00"));
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
 }
 
 TEST_P(NumEditFocus, SettersSelectTheTextWhenFocused) {
     Enter();
     w->edit->setCursorPosition(0);
     w->edit->SetValue(3.0L);
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
     w->edit->setCursorPosition(0);
     w->edit->SetDecimals(1);
     EXPECT_EQ(w->edit->text(), L("3,0"));
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
     w->edit->setCursorPosition(0);
     w->edit->SetAlignment(TNumEdit::taCenter);
-    EXPECT_TRUE(WholeTextSelected());
+    EXPECT_TRUE(wholeTextSelected());
     EXPECT_EQ(w->edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     w->edit->SetAlignment(TNumEdit::taLeftJustify);
     EXPECT_EQ(w->edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);

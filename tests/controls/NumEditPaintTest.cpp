@@ -125,7 +125,7 @@ TEST_P(NumEditPaint, UnfocusedBoxDrawsTheFormattedValueAligned) {
         ASSERT_FALSE(r.ink.isEmpty());
         EXPECT_EQ(r.image.copy(r.ink), expected) << "the box shows " << L(c.shown).toStdString();
         ExpectAligned(r, c.alignment);
-        EXPECT_EQ(w->edit->text(), w->edit->FixedText(c.value)) << "only the painting groups";
+        EXPECT_EQ(w->edit->text(), w->edit->fixedText(c.value)) << "only the painting groups";
     }
 }
 

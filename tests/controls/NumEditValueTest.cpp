@@ -22,7 +22,7 @@ TEST_P(NumEditValue, StartsEmptyWithDefaults) {
     EXPECT_TRUE(edit.ShowSeparator());
     EXPECT_EQ(edit.MinValue(), 0.0L);
     EXPECT_EQ(edit.MaxValue(), 0.0L);
-    EXPECT_EQ(edit.DisplayText(), L("0,00"));
+    EXPECT_EQ(edit.displayText(), L("0,00"));
 }
 
 TEST_P(NumEditValue, ReadsTheText) {
@@ -82,9 +82,9 @@ TEST_P(NumEditValue, DecimalsReformatTheText) {
 
 TEST_P(NumEditValue, DisplayFollowsShowSeparator) {
     edit.SetValue(1234567.891L);
-    EXPECT_EQ(edit.DisplayText(), L("1.234.567,89"));
+    EXPECT_EQ(edit.displayText(), L("1.234.567,89"));
     edit.SetShowSeparator(false);
-    EXPECT_EQ(edit.DisplayText(), L("1234567,89"));
+    EXPECT_EQ(edit.displayText(), L("1234567,89"));
     // the text being edited is never grouped
     EXPECT_EQ(edit.text(), L("1234567,89"));
 }
@@ -93,7 +93,7 @@ TEST_P(NumEditValue, LocaleChangeRereadsSeparators) {
     edit.SetValue(1.5L);
     const QString before = edit.text();
     edit.setLocale(QLocale::c());
-    EXPECT_EQ(edit.FixedText(1.5L), QStringLiteral("1.50"));
+    EXPECT_EQ(edit.fixedText(1.5L), QStringLiteral("1.50"));
     EXPECT_EQ(edit.text(), before) << "the text itself is left alone";
 }
 

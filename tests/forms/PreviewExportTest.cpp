@@ -146,7 +146,7 @@ TEST_F(PreviewExport, TheChosenTypeDecidesTheFormatAndTheExtension) {
 
 TEST_F(PreviewExport, EachFormatReadBack) {
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    form.Exporta({pdf, table::ExportFormat::Pdf});
+    form.exporta({pdf, table::ExportFormat::Pdf});
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     text.waitForFinished(60000);
@@ -157,7 +157,7 @@ TEST_F(PreviewExport, EachFormatReadBack) {
     EXPECT_TRUE(form.L_Status->text().contains(pdf));
 
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
-    form.Exporta({xlsx, table::ExportFormat::Xlsx});
+    form.exporta({xlsx, table::ExportFormat::Xlsx});
     const QJsonArray book = readWorkbook(xlsx);
     ASSERT_EQ(book.size(), 1);
     EXPECT_EQ(book[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Números"));
@@ -168,7 +168,7 @@ TEST_F(PreviewExport, EachFormatReadBack) {
     EXPECT_EQ(rows[100].toArray()[0].toArray()[2].toString(), QStringLiteral("#,##0"));
 
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
-    form.Exporta({csv, table::ExportFormat::Csv});
+    form.exporta({csv, table::ExportFormat::Csv});
     const QByteArray bytes = exportedBytes(csv);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> lines = parseCsv(QString::fromUtf8(bytes.mid(3)));
@@ -204,7 +204,7 @@ TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
         progress->findChild<QPushButton*>()->click();
     });
     timer.start(0);
-    EXPECT_THROW(form.Exporta({path, table::ExportFormat::Xlsx}), Cancelled);
+    EXPECT_THROW(form.exporta({path, table::ExportFormat::Xlsx}), Cancelled);
     // The loop turned under the export, which stopped before its end.
     EXPECT_EQ(turns, 3);
     EXPECT_TRUE(label.startsWith(QStringLiteral("Exportando…"))) << label.toStdString();

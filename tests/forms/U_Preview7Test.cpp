@@ -432,7 +432,7 @@ TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {
     // Unfocused, the grouped number is whole inside the box.
     p.key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_NE(QApplication::focusWidget(), box);
-    const QString shown = box->DisplayText();
+    const QString shown = box->displayText();
     EXPECT_EQ(shown, box->locale().toString(1050));
     EXPECT_LE(box->fontMetrics().horizontalAdvance(shown) + 6, box->contentsRect().width());
     // The page group widened with it, and the zoom list shows its longest item whole.

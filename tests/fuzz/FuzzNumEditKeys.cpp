@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        c == edit.locale().groupSeparator().front());
     }
     (void)edit.Value();
-    (void)edit.DisplayText();
+    (void)edit.displayText();
     return 0;
 }

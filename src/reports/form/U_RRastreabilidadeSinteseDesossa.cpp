@@ -289,7 +289,7 @@ void TF_RRastreabilidadeSinteseDesossa::FormShow() {
         dblLinhaProducao->addItem(linhas.value(r, descricao).toString(),
                                   linhas.value(r, id).toInt());
 
-    dados.LimpaOrdemProducao();
+    dados.limpaOrdemProducao();
     dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0));
 
     const QDate hoje = DataHoraServidor().date();
@@ -350,7 +350,7 @@ bool TF_RRastreabilidadeSinteseDesossa::eventoDoMemo(QPlainTextEdit* memo, QEven
 }
 
 void TF_RRastreabilidadeSinteseDesossa::btnOrdemProducaoClick() {
-    const QString sql = dados.PesquisaOrdemProducao(filtro());
+    const QString sql = dados.pesquisaOrdemProducao(filtro());
     edtOrdemProducao->setFocus();
     TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
     pesquisa.parametrosPesquisa.Sql = sql;
@@ -364,13 +364,13 @@ void TF_RRastreabilidadeSinteseDesossa::btnOrdemProducaoClick() {
 
 void TF_RRastreabilidadeSinteseDesossa::b_pesquisaDestinoClick() {
     TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
-    pesquisa.parametrosPesquisa.Sql = RelatorioDados::PesquisaDestino();
+    pesquisa.parametrosPesquisa.Sql = RelatorioDados::pesquisaDestino();
     pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> destinos = pesquisa.Open();
     if (!destinos) return;
     for (const QString& destino : *destinos) {
         edtDestinos->appendPlainText(destino);
-        dados.InsereDestinoEscolhido(destino);
+        dados.insereDestinoEscolhido(destino);
     }
     edtDestinos->setFocus();
     edtDestinosExit();

@@ -389,7 +389,7 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
                 if (paginas.pages().front().findText(legenda)) cabecalho << legenda;
             }
             // So does the workbook's summary sheet.
-            CF_Preview7->Exporta({planilha, table::ExportFormat::Xlsx});
+            CF_Preview7->exporta({planilha, table::ExportFormat::Xlsx});
         });
     form->B_Visualiza->click();
 
