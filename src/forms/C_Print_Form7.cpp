@@ -177,8 +177,7 @@ QPrintDialog* TCF_Print_Form7::printDialog() {
     // Built on first use: the dialog's file model watches the file system (an inotify instance,
     // an event descriptor and about 1 MB for every window that merely could print).
     if (!PrintDialog1) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        PrintDialog1 = new QPrintDialog(printer_.get(), this);
+        PrintDialog1 = new QPrintDialog(&ui::modulePrinter(), this);
         PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
         PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
     }
@@ -188,7 +187,7 @@ QPrintDialog* TCF_Print_Form7::printDialog() {
 int TCF_Print_Form7::imprimeRelatorio(report::Report& Report) {
     if (!ui::askPrinter(*printDialog())) return 0;
     report::ReportGenerator pages(Report);
-    return ui::printPages(pages, *printer_, this);
+    return ui::printPages(pages, *PrintDialog1->printer(), this);
 }
 
 void TCF_Print_Form7::B_ConfiguraClick(QObject*) {

@@ -3,10 +3,7 @@
 #include "engine/table/TableSheet.h"
 #include "forms/C_Global_Form7.h"
 
-#include <memory>
-
 class QPrintDialog;
-class QPrinter;
 class QToolButton;
 
 namespace desossa {
@@ -38,8 +35,8 @@ public:
     QToolButton* B_Imprime;
     QFrame* Template_Separator2;
     QToolButton* B_Sair;
-    // The window's printer and its dialog; null until printDialog() first needs it. What the
-    // user sets here (the printer, copies, paper) serves every print of this window.
+    // The print dialog on the module's printer; null until printDialog() first needs it. What the
+    // user sets here (the printer, copies, paper) serves the next print.
     QPrintDialog* PrintDialog1 = nullptr;
     QPrintDialog* printDialog();
     // Not attached to anything: its shortcuts only work once a window calls setPopupMenu.
@@ -86,7 +83,6 @@ private:
     // The preview and print handlers taken when the window was created.
     TNotifyEvent EventoVisualizaFilho = nullptr;
     TNotifyEvent EventoImprimeFilho = nullptr;
-    std::unique_ptr<QPrinter> printer_;
     bool formCreated_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "data/ModuleFormat.h"
 #include "data/U_Global_Library.h"
 #include "engine/sql/ConnectionText.h"
+#include "engine/ui/PrintRequest.h"
 #include "lookup/DialogosPesquisa.h"
 #include "module/ModuleApplication.h"
 #include "module/QtTranslations.h"
@@ -53,6 +54,7 @@ void moduleExit() {
     TGlobal_Library* library = Global_Library;
     Global_Library = nullptr;
     delete library;
+    ui::releaseModulePrinter();
     removeQtTranslations();
     estado = Estado::Liberado;
 }

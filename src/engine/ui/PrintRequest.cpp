@@ -3,10 +3,34 @@
 #include "engine/report/PagePainter.h"
 #include "engine/ui/OutputProgress.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace desossa::ui {
+
+namespace {
+
+// Owned by the application, so the printer goes before the print system does.
+class PrinterHolder : public QObject {
+public:
+    using QObject::QObject;
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+QPointer<PrinterHolder> holder;
+
+}  // namespace
+
+QPrinter& modulePrinter() {
+    if (!holder) holder = new PrinterHolder(QCoreApplication::instance());
+    return holder->printer;
+}
+
+void releaseModulePrinter() {
+    delete holder.data();
+}
 
 bool askPrinter(QPrintDialog& dialog, int pageCount, int currentPage) {
     QPrinter& printer = *dialog.printer();

@@ -591,9 +591,8 @@ int ReportViewer::printTo(QPrinter& printer) {
 void ReportViewer::print() {
     if (!generator_) generate();
     finishGeneration();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (askPrinter(dialog, pageCount_, currentPage_)) printTo(printer);
+    QPrintDialog dialog(&modulePrinter(), this);
+    if (askPrinter(dialog, pageCount_, currentPage_)) printTo(modulePrinter());
 }
 
 }  // namespace desossa::ui

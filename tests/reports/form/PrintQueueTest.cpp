@@ -17,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -197,38 +199,63 @@ TEST_P(PrintQueue, PdfHasThePagesCopiesOrderAndName) {
     EXPECT_EQ(fila.finishedJobs().size(), antes.size() + 1);
 }
 
-// The window keeps its printer between prints; the pages are asked anew for every report.
-TEST_F(PrintQueue, ImprimeKeepsThePrinterAndAsksThePagesAgain) {
-    const QList<CupsQueue::Job> antes = fila.finishedJobs();
-    const int ultimo = antes.isEmpty() ? 0 : antes.back().id;
-    const Caso duasPaginas{"", Caminho::Imprime, 2, 3, 1, true, false, {}};
-    quandoODialogoAbrir(duasPaginas);
+// The printer chosen in one print dialog serves the next print, from the window or from the
+// preview; the pages are asked anew for every report.
+TEST_F(PrintQueue, ThePrinterChosenServesTheNextPrint) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    const auto dialogoAberto = [] {
+        return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    };
+    // "Imprime" to a PDF file, pages 2 to 3.
+    test::whenReady(dialogoAberto, [&] {
+        auto& dialogo = *dialogoAberto();
+        auto* impressoras = filho<QComboBox>(dialogo, "printers");
+        auto* nome = filho<QLineEdit>(dialogo, "filename");
+        auto* intervalo = filho<QRadioButton>(dialogo, "printRange");
+        auto* de = filho<QSpinBox>(dialogo, "from");
+        auto* ate = filho<QSpinBox>(dialogo, "to");
+        if (!impressoras || !nome || !intervalo || !de || !ate) return dialogo.reject();
+        // The file printer comes last.
+        impressoras->setCurrentIndex(impressoras->count() - 1);
+        nome->setText(arquivo);
+        intervalo->setChecked(true);
+        de->setValue(2);
+        ate->setValue(3);
+        dialogo.accept();
+    });
     form->B_Imprime->click();
-    ASSERT_TRUE(dialogoVisto);
-    ASSERT_TRUE(fila.nextJob(ultimo)) << "the queue finished no job";
-    const qsizetype trabalhos = fila.finishedJobs().size();
+    ASSERT_EQ(test::pdfInfo(arquivo, QStringLiteral("Pages")).toInt(), 2);
 
-    QString impressora;
-    bool todasMarcadas = false;
-    bool mesmoDialogo = false;
-    test::whenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); },
+    struct Visto {
+        bool dialogo = false;
+        QString arquivo;
+        bool todas = false;
+    };
+    const auto olha = [&](Visto& visto) {
+        auto& dialogo = *dialogoAberto();
+        visto.dialogo = true;
+        if (auto* nome = filho<QLineEdit>(dialogo, "filename")) visto.arquivo = nome->text();
+        if (auto* todas = filho<QRadioButton>(dialogo, "printAll"))
+            visto.todas = todas->isChecked();
+        dialogo.reject();
+    };
+    Visto janela, preview;
+    test::whenReady(dialogoAberto, [&] { olha(janela); });
+    form->B_Imprime->click();
+    test::whenReady([] { return CF_Preview7 && QApplication::activeModalWidget() == CF_Preview7; },
                     [&] {
-                        auto* dialogo =
-                            qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-                        mesmoDialogo = dialogo == form->PrintDialog1;
-                        if (auto* impressoras = filho<QComboBox>(*dialogo, "printers"))
-                            impressora = impressoras->currentText();
-                        if (auto* todas = filho<QRadioButton>(*dialogo, "printAll"))
-                            todasMarcadas = todas->isChecked();
-                        dialogo->reject();
+                        test::whenReady(dialogoAberto, [&] { olha(preview); });
+                        CF_Preview7->B_Imprime->click();
+                        CF_Preview7->close();
                     });
-    form->B_Imprime->click();
+    form->B_Visualiza->click();
 
-    EXPECT_TRUE(mesmoDialogo);
-    EXPECT_EQ(impressora, fila.printer());
-    EXPECT_TRUE(todasMarcadas);
-    // Cancelled: nothing more reaches the queue.
-    EXPECT_EQ(fila.finishedJobs().size(), trabalhos);
+    for (const Visto* visto : {&janela, &preview}) {
+        EXPECT_TRUE(visto->dialogo);
+        EXPECT_EQ(visto->arquivo, arquivo);
+        EXPECT_TRUE(visto->todas);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
