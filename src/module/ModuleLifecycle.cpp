@@ -54,7 +54,6 @@ void moduleExit() {
     TGlobal_Library* library = Global_Library;
     Global_Library = nullptr;
     delete library;
-    ui::releaseModulePrinter();
     removeQtTranslations();
     estado = Estado::Liberado;
 }
@@ -63,6 +62,8 @@ void moduleUnload() {
     if (processoEncerrando) return;
     moduleExit();
     releaseModuleApplication();
+    // After the windows: a report window left open after LibExit keeps its print dialog on it.
+    ui::releaseModulePrinter();
 }
 
 void moduleDBSyncXE(const char* text) {

@@ -15,10 +15,11 @@ namespace desossa::ui {
 // windows' "Imprime" both come here.
 
 // The module's one printer, as the platform had one: the printer, copies and paper chosen in any
-// print dialog serve the next print, wherever it starts. It lives until the module is released
+// print dialog serve the next print, wherever it starts. It lives until the library is unloaded
 // (or the application ends).
 QPrinter& modulePrinter();
-// The module's release: nothing of its code may outlive the library in the host's application.
+// The library's unload, once its windows are gone: nothing of its code may outlive the library in
+// the host's application.
 void releaseModulePrinter();
 
 // Asks for the printer and the pages. `pageCount` bounds the range when the pages are known (0:

@@ -592,7 +592,7 @@ void ReportViewer::print() {
     if (!generator_) generate();
     finishGeneration();
     QPrintDialog dialog(&modulePrinter(), this);
-    if (askPrinter(dialog, pageCount_, currentPage_)) printTo(modulePrinter());
+    if (askPrinter(dialog, pageCount_, currentPage_)) printTo(*dialog.printer());
 }
 
 }  // namespace desossa::ui
