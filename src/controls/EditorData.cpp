@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 
@@ -19,6 +20,11 @@ const QString kFormato = QStringLiteral("dd/MM/yyyy");
 // Day, month and year: where each starts in "dd/mm/yyyy" and how many digits it has.
 constexpr int kInicio[] = {0, 3, 6};
 constexpr int kTamanho[] = {2, 2, 4};
+
+bool eModificador(int tecla) {
+    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt ||
+           tecla == Qt::Key_Meta || tecla == Qt::Key_AltGr;
+}
 
 bool teclaSeparadora(const QString& texto) {
     return texto.size() == 1 && QStringLiteral("/.-,").contains(texto.at(0));
@@ -82,6 +88,7 @@ QDate EditorData::date() const {
 void EditorData::setDate(const QDate& date) {
     setText(date.isValid() ? date.toString(kFormato) : QString());
     recusado_.clear();
+    entrada_.clear();
 }
 
 bool EditorData::vazio() const {
@@ -129,6 +136,7 @@ bool EditorData::confere() const {
 
 void EditorData::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    entrada_.clear();
     // Entering the field selects it all, so typed digits fill it from the day on (a masked
     // line edit would only put the cursor on the first digit and keep the old ones after
     // it). With the mouse it happens once the click has placed the cursor; a second click
@@ -142,6 +150,7 @@ void EditorData::focusInEvent(QFocusEvent* event) {
 
 void EditorData::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
+    entrada_.clear();
     if (selecionaNoClique_) {
         selecionaNoClique_ = false;
         selectAll();
@@ -161,12 +170,53 @@ void EditorData::focusOutEvent(QFocusEvent* event) {
 }
 
 void EditorData::keyPressEvent(QKeyEvent* event) {
-    if (teclaSeparadora(event->text()) && separador(event)) return;
+    const QString texto = event->text();
+    const bool comando = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const bool digito = !comando && texto.size() == 1 && texto.at(0).isDigit();
+    const bool barra = !comando && teclaSeparadora(texto);
+    if (digito || barra) {
+        // Typing over a selection starts an entry where the selection starts.
+        if (hasSelectedText()) entrada_.clear();
+        if (digito && !repetindo_ && !hasSelectedText() &&
+            cursorPosition() >= displayText().size()) {
+            recomeca(texto);
+            event->accept();
+            return;
+        }
+        entrada_ += texto;
+    } else if ((texto.isEmpty() || !texto.at(0).isPrint()) && !eModificador(event->key())) {
+        // The caret moved, or a digit went: what follows is a new entry. A letter, which the
+        // mask refuses, changes nothing.
+        entrada_.clear();
+    }
+    if (barra && separador(event)) return;
     if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
         abreCalendario();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void EditorData::recomeca(const QString& tecla) {
+    // Digits typed past the end would leave the old digits before them and drop the new ones:
+    // a date nobody typed. The keys of this entry start over from the day instead, so the field
+    // holds what was typed, or too little, which leaving the field refuses.
+    const QString teclas = entrada_ + tecla;
+    repetindo_ = true;
+    const auto fim = qScopeGuard([this] { repetindo_ = false; });
+    setText(QString());
+    setCursorPosition(0);
+    entrada_.clear();
+    for (const QChar c : teclas) {
+        // More digits than a date has: the rest is refused as a full field refuses it.
+        if (c.isDigit() && cursorPosition() >= displayText().size()) {
+            QApplication::beep();
+            break;
+        }
+        QKeyEvent k(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Slash,
+                    Qt::NoModifier, QString(c));
+        keyPressEvent(&k);
+    }
 }
 
 bool EditorData::separador(QKeyEvent* event) {

@@ -10,7 +10,8 @@ namespace desossa {
 
 // A date typed as a masked field does: "__/__/____", digits fill day, month and year from left
 // to right, the separators are skipped or typed (a separator after one digit of the day or
-// month puts a 0 before it), and a selected part is overtyped. A calendar opens from the
+// month puts a 0 before it), and a selected part is overtyped. Digits typed past the end start
+// the entry over from the day, so old digits never mix with new ones. A calendar opens from the
 // button at its right. A text that is not a whole, real date is never replaced by another
 // date: leaving the field with one shows a message and keeps the focus there.
 class EditorData : public QLineEdit {
@@ -47,10 +48,15 @@ protected:
 
 private:
     bool separador(QKeyEvent* event);
+    void recomeca(const QString& tecla);
 
     QCalendarWidget* calendario_ = nullptr;
     mutable QString recusado_;  // the text whose refusal was shown last
     bool selecionaNoClique_ = false;
+    // The digits and separators typed since the caret was last placed (focus, click, a caret
+    // key, a selection typed over).
+    QString entrada_;
+    bool repetindo_ = false;
 };
 
 }  // namespace desossa

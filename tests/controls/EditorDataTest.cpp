@@ -128,6 +128,76 @@ TEST_F(EditorDataTest, TypedKeysFillTheDateFromTheLeftOrAreRefused) {
     }
 }
 
+// Typing over a date the field already holds, from wherever the caret or the selection is.
+struct CasoSobrescrita {
+    const char* nome;
+    const char* antes;
+    int cursor;       // -1: the whole text selected
+    bool calendario;  // opened with Alt+Down and closed with Esc before typing
+    const char* teclas;
+    const char* texto;  // what the field shows afterwards
+    QDate data;         // invalid: refused when leaving
+};
+
+TEST_F(EditorDataTest, TypingOverADateGivesWhatWasTypedOrARefusal) {
+    const CasoSobrescrita casos[] = {
+        {"selected, a whole date", "16/11/2026", -1, false, "01122026", "01/12/2026",
+         QDate(2026, 12, 1)},
+        {"caret in the month, a whole date", "16/11/2026", 4, false, "01122026", "01/12/2026",
+         QDate(2026, 12, 1)},
+        {"caret after the day, a whole date", "16/11/2026", 2, false, "01122026", "01/12/2026",
+         QDate(2026, 12, 1)},
+        {"caret at the end, a whole date", "16/11/2026", 10, false, "01/12/2026", "01/12/2026",
+         QDate(2026, 12, 1)},
+        {"caret at the year, the year alone", "16/11/2026", 6, false, "2025", "16/11/2025",
+         QDate(2025, 11, 16)},
+        {"caret at the year, a whole date", "16/11/2026", 6, false, "1/2/2027", "01/02/2027",
+         QDate(2027, 2, 1)},
+        {"caret in the month, too few digits", "16/11/2026", 4, false, "0112202", "01/12/202_",
+         QDate()},
+        {"caret at the end, one digit", "16/11/2026", 10, false, "5", "5_/__/____", QDate()},
+        {"calendar closed with Esc, a whole date", "09/11/2026", -1, true, "16112026", "16/11/2026",
+         QDate(2026, 11, 16)},
+        {"calendar closed with Esc, caret in the year", "09/11/2026", 7, true, "16112026",
+         "16/11/2026", QDate(2026, 11, 16)},
+    };
+    for (const CasoSobrescrita& c : casos) {
+        SCOPED_TRACE(c.nome);
+        data->setText(QString::fromUtf8(c.antes));
+        depois->setFocus();
+        QTest::keyClick(depois, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(data->hasFocus());
+        if (c.cursor >= 0) {
+            // A second click places the caret, as the click into a focused field does.
+            data->deselect();
+            data->setCursorPosition(c.cursor);
+            const int x = data->fontMetrics().horizontalAdvance(data->text().left(c.cursor));
+            QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(x + 4, data->height() / 2));
+            data->setCursorPosition(c.cursor);
+        }
+        if (c.calendario) {
+            QTest::keyClick(data, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return data->calendario()->isVisible(); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !data->calendario()->isVisible(); }));
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return data->hasFocus(); }));
+            if (c.cursor >= 0) data->setCursorPosition(c.cursor);
+        }
+        QTest::keyClicks(data, QString::fromUtf8(c.teclas));
+        EXPECT_EQ(data->displayText(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(data->date(), c.data);
+        sai();
+        if (c.data.isValid()) {
+            EXPECT_TRUE(mensagem.isEmpty()) << mensagem.toStdString();
+        } else {
+            EXPECT_TRUE(mensagem.contains(QStringLiteral("não é uma data válida")))
+                << mensagem.toStdString();
+            EXPECT_EQ(data->displayText(), QString::fromUtf8(c.texto));
+        }
+    }
+}
+
 TEST_F(EditorDataTest, AnEmptyFieldIsSaidToBeMissing) {
     data->setFocus();
     data->selectAll();
