@@ -9,6 +9,10 @@
 
 namespace desossa {
 
+QString tituloDoModulo() {
+    return QStringLiteral("Rastreabilidade Sintese da Desossa");
+}
+
 int larguraDoTitulo(const QString& titulo) {
     // Window managers draw titles in their own font, mostly a bold one of the system's title
     // size; the icon and the close, maximise and minimise buttons take about a line height each.

@@ -7,6 +7,9 @@ class QWidget;
 
 namespace desossa {
 
+// The module's title: its report window's, and the title of the boxes that show a failure.
+QString tituloDoModulo();
+
 // The module's message boxes. The window manager draws the title and elides it when the box is
 // narrower than the title needs, which a box sized for a short text is ("Rastreabili… da
 // Desossa"): each box is made at least as wide as its title asks.

@@ -2,14 +2,11 @@
 
 #include "controls/CaixaMensagem.h"
 
-#include <QGuiApplication>
-
 namespace desossa {
 
 void showHandlerError(QWidget* parent, const QString& message) {
-    QString title = QGuiApplication::applicationDisplayName();
-    if (title.isEmpty()) title = QStringLiteral("Erro");
-    mostraMensagem(parent, QMessageBox::Critical, title, message);
+    // The module's title, not the host program's name: the box belongs to the module's window.
+    mostraMensagem(parent, QMessageBox::Critical, tituloDoModulo(), message);
 }
 
 }  // namespace desossa

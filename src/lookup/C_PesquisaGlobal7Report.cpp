@@ -290,14 +290,16 @@ void TF_PesquisaGlobal7Report::preparaTela() {
 }
 
 void TF_PesquisaGlobal7Report::retomaBusca() {
-    // The search text belongs to the lookup it was searched in: the same statement gets it back
-    // with the column, comparison and case it was searched with, so the opening search finds
-    // what it found; another lookup opens on its whole list.
-    if (!ultimaBusca_ || ultimaBusca_->sql != parametrosPesquisa.Sql) {
+    // The search text belongs to the lookup it was searched in: that lookup gets it back with
+    // the column, comparison and case it was searched with, so the opening search finds what it
+    // found, whatever other lookups were opened meanwhile; a lookup not searched yet opens on
+    // its whole list.
+    const auto feita = buscas_.constFind(chaveBusca());
+    if (feita == buscas_.cend()) {
         Word_Search->clear();
         return;
     }
-    const BuscaFeita& b = *ultimaBusca_;
+    const BuscaFeita& b = *feita;
     Word_Search->setText(b.texto);
     if (const int coluna = ComboBox1->findText(b.coluna, Qt::MatchExactly); coluna >= 0)
         ComboBox1->setCurrentIndex(coluna);
@@ -314,6 +316,14 @@ void TF_PesquisaGlobal7Report::retomaBusca() {
             RadioIdentico->setChecked(true);
             break;
     }
+}
+
+QString TF_PesquisaGlobal7Report::chaveBusca() const {
+    // A lookup is what it lists: its columns. Its statement's text changes with the filters
+    // around it (the orders of the dates chosen), its columns do not.
+    QStringList colunas;
+    for (int i = 0; i < cdsMain.fieldCount(); ++i) colunas << cdsMain.fieldName(i);
+    return colunas.join(u'\n');
 }
 
 void TF_PesquisaGlobal7Report::leResultado(QStringList& resultado) {
@@ -441,8 +451,8 @@ void TF_PesquisaGlobal7Report::localiza() {
         querySql_ << linha;
     }
     reabre();
-    ultimaBusca_ = BuscaFeita{parametrosPesquisa.Sql, Word_Search->text(), ComboBox1->currentText(),
-                              ComboBox2->currentText(), opcaoCaixa()};
+    buscas_.insert(chaveBusca(), BuscaFeita{Word_Search->text(), ComboBox1->currentText(),
+                                            ComboBox2->currentText(), opcaoCaixa()});
     if (cdsMain.rowCount() == 1 && !vAtualizandoCheck && !abrindo_) B_OKClick();
 }
 

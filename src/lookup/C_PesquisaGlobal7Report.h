@@ -5,6 +5,7 @@
 #include "lookup/TelaPesquisa.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
@@ -122,15 +123,15 @@ private:
     QStringList querySql_;
     bool larguraAutomatica_ = true;
     bool abrindo_ = false;
-    // The last search that ran, and in which lookup (statement).
+    // The last search that ran in each lookup, by chaveBusca().
     struct BuscaFeita {
-        QString sql;
         QString texto;
         QString coluna;
         QString comparacao;
         OpcaoCaixa caixa;
     };
-    std::optional<BuscaFeita> ultimaBusca_;
+    QString chaveBusca() const;
+    QHash<QString, BuscaFeita> buscas_;
 };
 
 extern TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report;

@@ -148,34 +148,25 @@ QStringList palavrasComparacao() {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-QString Predicado(const QString& operador, const QString& valor, SqlDialect dialeto) {
+QString Predicado(const QString& operador, const QString& valor, SqlDialect dialeto,
+                  const QString& dobra) {
     const QString v = aparaBrancos(valor);
+    const auto literal = [&](const QString& texto) {
+        const QString l = literalPesquisa(texto, dialeto);
+        return dobra.isEmpty() ? l : dobra + u'(' + l + u')';
+    };
     // PostgreSQL's LIKE takes a backslash as its escape character unless told otherwise;
     // Oracle's has none, so a typed backslash is searched as itself in both.
     const QString semEscape = dialeto == SqlDialect::PostgreSql
                                   ? QStringLiteral(" ESCAPE ") + literalPesquisa({}, dialeto)
                                   : QString();
     const auto like = [&](const QString& padrao) {
-        return QStringLiteral("LIKE ") + literalPesquisa(padrao, dialeto) + semEscape + u' ';
+        return QStringLiteral("LIKE ") + literal(padrao) + semEscape + u' ';
     };
     if (operador == QLatin1String("Contendo")) return like(u'%' + v + u'%');
     if (operador == QLatin1String("Iniciado")) return like(v + u'%');
     if (operador == QLatin1String("Finalizado")) return like(u'%' + v);
-    return operador + u' ' + literalPesquisa(v, dialeto) + u' ';
-}
-
-QString maiusculasAZ(const QString& texto) {
-    QString r = texto;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-    return r;
-}
-
-QString minusculasAZ(const QString& texto) {
-    QString r = texto;
-    for (QChar& c : r)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() - u'A' + u'a');
-    return r;
+    return operador + u' ' + literal(v) + u' ';
 }
 
 QString identificadorEntreAspas(const QString& nome) {
@@ -199,19 +190,21 @@ QString linhaPesquisa(const QString& coluna, OpcaoCaixa opcao, const QString& op
     }
     QString valor = texto;
     if (mantemTipo) valor = valorDoTipo(coluna, texto, tipo, dialeto);
+    // The typed text goes through the same function as the column, on the server: the server
+    // folds "miúdos" as it folds the column's "MIÚDOS", whatever letters either holds.
+    QString dobra;
     switch (opcao) {
         case OpcaoCaixa::Maiusculas:
-            expressao = QStringLiteral("Upper(") + expressao + u')';
-            valor = maiusculasAZ(texto);
+            dobra = QStringLiteral("Upper");
             break;
         case OpcaoCaixa::Minusculas:
-            expressao = QStringLiteral("Lower(") + expressao + u')';
-            valor = minusculasAZ(texto);
+            dobra = QStringLiteral("Lower");
             break;
         case OpcaoCaixa::Identico:
             break;
     }
-    return QStringLiteral("WHERE ") + expressao + u' ' + Predicado(operador, valor, dialeto);
+    if (!dobra.isEmpty()) expressao = dobra + u'(' + expressao + u')';
+    return QStringLiteral("WHERE ") + expressao + u' ' + Predicado(operador, valor, dialeto, dobra);
 }
 
 TipoColuna tipoColuna(const MemDataSet& cds, const QString& nome) {

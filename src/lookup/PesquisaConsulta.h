@@ -33,12 +33,10 @@ enum class TipoColuna { Desconhecido, Texto, Numero, Data };
 // server's standard_conforming_strings says. Typed text can only ever be compared as data.
 QString literalPesquisa(const QString& texto, SqlDialect dialeto);
 
-// The comparison part of a search line, the value written by literalPesquisa.
-QString Predicado(const QString& operador, const QString& valor, SqlDialect dialeto);
-
-// Case conversions of the search text: only a-z (A-Z) change, accented letters stay as typed.
-QString maiusculasAZ(const QString& texto);
-QString minusculasAZ(const QString& texto);
+// The comparison part of a search line, the value written by literalPesquisa and, when `dobra`
+// names a function (Upper, Lower), passed through it as the column is.
+QString Predicado(const QString& operador, const QString& valor, SqlDialect dialeto,
+                  const QString& dobra = {});
 
 // A column name as a quoted identifier, embedded double quotes doubled.
 QString identificadorEntreAspas(const QString& nome);

@@ -95,6 +95,10 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     ComboBox2 = nomeado(new QComboBox(form), "ComboBox2");
     ComboBox2->addItems(palavrasComparacao());
     Word_Search = nomeado(new QLineEdit(form), "Word_Search");
+    // However small the dialog, the box keeps room for fourteen digits (an order number and
+    // more), its frame and margins: the dialog stops shrinking before the box does.
+    Word_Search->setMinimumWidth(
+        Word_Search->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('0'))) + 16);
     RadioMaiuscula =
         nomeado(new QRadioButton(QStringLiteral("&Maiúsculas"), form), "RadioMaiuscula");
     RadioMinuscula =

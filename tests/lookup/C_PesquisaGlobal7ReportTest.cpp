@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -239,9 +240,11 @@ TEST_F(PesquisaGlobal7ReportTest, ColumnsFollowEachCallsStatement) {
     });
 }
 
-// The search belongs to the lookup it ran in: the same statement opens on the last search that
-// ran, with its column, comparison and case; another statement opens on its whole list.
-TEST_F(PesquisaGlobal7ReportTest, TheLastSearchComesBackOnlyInTheSameLookup) {
+// The search belongs to the lookup it ran in: the lookup opens on the last search that ran in
+// it, with its column, comparison and case, whatever other lookups ran meanwhile; a lookup not
+// searched yet opens on its whole list. A lookup is what it lists: the orders' statement, whose
+// text follows the dates, keeps its search when the dates change.
+TEST_F(PesquisaGlobal7ReportTest, EachLookupKeepsItsOwnLastSearch) {
     abre(kDestinos, true, [&] {
         dlg.ComboBox1->setCurrentText(QStringLiteral("Destino"));
         dlg.ComboBox2->setCurrentText(QStringLiteral("Iniciado"));
@@ -255,14 +258,17 @@ TEST_F(PesquisaGlobal7ReportTest, TheLastSearchComesBackOnlyInTheSameLookup) {
         dlg.RadioMaiuscula->setChecked(true);
         dlg.B_CancelaClick();
     });
-    abre(kDestinos, true, [&] {
+    const auto voltaBusca = [&] {
         EXPECT_EQ(dlg.Word_Search->selectedText(), QStringLiteral("B"));
         EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("Destino"));
         EXPECT_EQ(dlg.ComboBox2->currentText(), QStringLiteral("Iniciado"));
         EXPECT_TRUE(dlg.RadioIdentico->isChecked());
         EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB"}));
         dlg.B_CancelaClick();
-    });
+    };
+    abre(kDestinos, true, voltaBusca);
+    // Another lookup, opened and cancelled, then searched: it opens on its own list, and its
+    // search stays its own.
     abre(kDuasColunas, true, [&] {
         EXPECT_EQ(dlg.Word_Search->text(), QString());
         EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("descricao"));
@@ -270,11 +276,30 @@ TEST_F(PesquisaGlobal7ReportTest, TheLastSearchComesBackOnlyInTheSameLookup) {
         EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI", "SUI"}));
         dlg.B_CancelaClick();
     });
-    // The last search now belongs to the other statement.
-    abre(kDestinos, true, [&] {
-        EXPECT_EQ(dlg.Word_Search->text(), QString());
-        EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("Descrição"));
+    abre(kDestinos, true, voltaBusca);
+    abre(kDuasColunas, true, [&] {
+        dlg.RadioMaiuscula->setChecked(true);
+        dlg.Word_Search->setText(QStringLiteral("ino"));
+        dlg.B_LocalizaClick();
         EXPECT_EQ(coluna(1), QStringList({"BOV", "BUB", "OVI"}));
+        dlg.B_CancelaClick();
+    });
+    abre(kDestinos, true, voltaBusca);
+    abre(kDuasColunas, true, [&] {
+        EXPECT_EQ(dlg.Word_Search->text(), QStringLiteral("ino"));
+        dlg.B_CancelaClick();
+    });
+    // The same lookup written another way (as the orders' statement is for other dates).
+    abre(kDestinos + QStringLiteral(" "), true, voltaBusca);
+}
+
+TEST_F(PesquisaGlobal7ReportTest, AtItsSmallestTheSearchBoxStillTakesAnOrderNumber) {
+    abre(kDestinos, true, [&] {
+        dlg.resize(1, 1);
+        dlg.layout()->activate();
+        const int digitos =
+            dlg.Word_Search->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000"));
+        EXPECT_GE(dlg.Word_Search->width(), digitos) << dlg.Word_Search->width();
         dlg.B_CancelaClick();
     });
 }

@@ -141,7 +141,7 @@ TEST_F(PesquisaGlobal7Test, SearchAndSortKeepEachOther) {
         dlg.DBGrid1TitleClick(0);  // sigla
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB"}));
         EXPECT_TRUE(dlg.querySql().contains(
-            QStringLiteral("WHERE Upper(\"sigla\") LIKE E'B%' ESCAPE E'' ")));
+            QStringLiteral("WHERE Upper(\"sigla\") LIKE Upper(E'B%') ESCAPE E'' ")));
         // The same title again sorts the same way.
         dlg.DBGrid1TitleClick(0);
         EXPECT_EQ(coluna(0), QStringList({"BOV", "BUB"}));
@@ -156,17 +156,40 @@ TEST_F(PesquisaGlobal7Test, CaseOptionsAndApostrophes) {
         dlg.RadioMaiuscula->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("ação"));
         EXPECT_EQ(dlg.querySql()[4],
-                  QStringLiteral("WHERE Upper(\"descricao\") LIKE E'%AçãO%' ESCAPE E'' "));
+                  QStringLiteral("WHERE Upper(\"descricao\") LIKE Upper(E'%ação%') ESCAPE E'' "));
         dlg.RadioMinuscula->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Contendo"), QStringLiteral("VINO"));
         EXPECT_EQ(dlg.querySql()[4],
-                  QStringLiteral("WHERE Lower(\"descricao\") LIKE E'%vino%' ESCAPE E'' "));
+                  QStringLiteral("WHERE Lower(\"descricao\") LIKE Lower(E'%VINO%') ESCAPE E'' "));
         EXPECT_EQ(coluna(0), QStringList({"BOV", "OVI"}));
         // An apostrophe is searched as data: exactly one row, accepted at once.
         dlg.RadioIdentico->setChecked(true);
         busca(QStringLiteral("descricao"), QStringLiteral("Iniciado"), QStringLiteral("D'Á"));
     });
     EXPECT_EQ(dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString()).toString(), "OVI");
+}
+
+TEST_F(PesquisaGlobal7Test, CaseOptionsFoldAccentedLettersAsTheServerDoes) {
+    // Each search finds one row, which the dialog takes at once.
+    struct Caso {
+        bool maiusculas;
+        const char* texto;
+        const char* sigla;
+    };
+    const Caso casos[] = {
+        {true, "suíno", "SUI"},  {true, "SUÍNO", "SUI"},    {true, "íno", "SUI"},
+        {false, "SUÍNO", "SUI"}, {false, "d'ávila", "OVI"}, {false, "D'ÁVILA", "OVI"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        test::duranteModal(&dlg, [&] {
+            (c.maiusculas ? dlg.RadioMaiuscula : dlg.RadioMinuscula)->setChecked(true);
+            busca(QStringLiteral("descricao"), QStringLiteral("Contendo"),
+                  QString::fromUtf8(c.texto));
+        });
+        EXPECT_EQ(dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString()).toString(),
+                  QString::fromUtf8(c.sigla));
+    }
 }
 
 TEST_F(PesquisaGlobal7Test, SearchTextAndCaseOptionCarryOverBetweenCalls) {
@@ -201,7 +224,7 @@ TEST_F(PesquisaGlobal7Test, EnterInTheSearchBoxSearchesEvenWhenEmpty) {
         dlg.Word_SearchKeyDown(Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.querySql()[4],
-                  QStringLiteral("WHERE Upper(\"descricao\") LIKE E'%%' ESCAPE E'' "));
+                  QStringLiteral("WHERE Upper(\"descricao\") LIKE Upper(E'%%') ESCAPE E'' "));
         dlg.Word_SearchKeyDown(Qt::Key_A);  // other keys do nothing
         dlg.B_CancelaClick();
     });
@@ -210,9 +233,10 @@ TEST_F(PesquisaGlobal7Test, EnterInTheSearchBoxSearchesEvenWhenEmpty) {
 
 TEST_F(PesquisaGlobal7Test, SearchErrorIsShownAndTheDialogStaysOpen) {
     QString mensagem;
+    QString titulo;
     test::duranteModal(&dlg, [&] {
         dlg.RadioIdentico->setChecked(true);
-        test::fechaProximaMensagem(&mensagem);
+        test::fechaProximaMensagem(&mensagem, &titulo);
         // The table taken from the role meanwhile: the server refuses the search.
         banco.exec(QStringLiteral("REVOKE SELECT ON zenta_pec.destino_abate FROM zenta_user"));
         busca(QStringLiteral("id_destino_abate"), QStringLiteral("="), QStringLiteral("3"));
@@ -228,6 +252,8 @@ TEST_F(PesquisaGlobal7Test, SearchErrorIsShownAndTheDialogStaysOpen) {
     });
     EXPECT_EQ(dlg.Open(kDestinos, 1, 1, 1, pgWordSearch, QString()).toString(), "SUI");
     EXPECT_TRUE(mensagem.contains(QStringLiteral("destino_abate"))) << mensagem.toStdString();
+    // The module's title, whatever the host program is called.
+    EXPECT_EQ(titulo, QStringLiteral("Rastreabilidade Sintese da Desossa"));
 }
 
 TEST_F(PesquisaGlobal7Test, LettersOnANumberColumnAreRefusedAndTheListStays) {

@@ -48,18 +48,13 @@ TEST(PesquisaPredicado, ComparisonWordsAreMatchedExactly) {
               QStringList({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
 }
 
-TEST(PesquisaCaseOptions, OnlyAsciiLettersChange) {
-    EXPECT_EQ(maiusculasAZ(QStringLiteral("ação ÿz")), QStringLiteral("AçãO ÿZ"));
-    EXPECT_EQ(minusculasAZ(QStringLiteral("AÇÃO Éz")), QStringLiteral("aÇÃo Éz"));
-}
-
 TEST(PesquisaSearchLine, ColumnExpressionFollowsTheCaseOption) {
     EXPECT_EQ(linhaPesquisa(QStringLiteral("Descrição"), OpcaoCaixa::Maiusculas,
                             QStringLiteral("Contendo"), QStringLiteral("ação"), SqlDialect::Oracle),
-              QStringLiteral("WHERE Upper(\"Descrição\") LIKE '%AçãO%' "));
+              QStringLiteral("WHERE Upper(\"Descrição\") LIKE Upper('%ação%') "));
     EXPECT_EQ(linhaPesquisa(QStringLiteral("sigla"), OpcaoCaixa::Minusculas,
                             QStringLiteral("Iniciado"), QStringLiteral("BoV"), SqlDialect::Oracle),
-              QStringLiteral("WHERE Lower(\"sigla\") LIKE 'bov%' "));
+              QStringLiteral("WHERE Lower(\"sigla\") LIKE Lower('BoV%') "));
     EXPECT_EQ(linhaPesquisa(QStringLiteral("a\"b"), OpcaoCaixa::Identico, QStringLiteral("="),
                             QStringLiteral("BoV"), SqlDialect::Oracle),
               QStringLiteral("WHERE \"a\"\"b\" = 'BoV' "));
@@ -86,9 +81,9 @@ TEST(PesquisaSearchLine, PostgreSqlWritesEscapeLiteralsAndComparesTextAsText) {
               QStringLiteral("WHERE CAST(trim_scale(CAST(\"n\" AS numeric)) AS text) LIKE E'12%' "
                              "ESCAPE E'' "));
     EXPECT_EQ(pg("d", OpcaoCaixa::Maiusculas, "=", "1/12/2026", TipoColuna::Data),
-              QStringLiteral("WHERE Upper(to_char(\"d\", E'DD/MM/YYYY')) = E'1/12/2026' "));
+              QStringLiteral("WHERE Upper(to_char(\"d\", E'DD/MM/YYYY')) = Upper(E'1/12/2026') "));
     EXPECT_EQ(pg("x", OpcaoCaixa::Minusculas, "<>", "A", TipoColuna::Desconhecido),
-              QStringLiteral("WHERE Lower(CAST(\"x\" AS text)) <> E'a' "));
+              QStringLiteral("WHERE Lower(CAST(\"x\" AS text)) <> Lower(E'A') "));
 }
 
 // Where the column keeps its kind (Idêntico with a comparison word) a text the kind cannot read
@@ -120,7 +115,7 @@ TEST(PesquisaSearchLine, TextANumberOrDateColumnCannotReadIsRefused) {
          "WHERE CAST(trim_scale(CAST(\"c\" AS numeric)) AS text) LIKE E'%abc%' ESCAPE E'' ",
          nullptr},
         {N, OpcaoCaixa::Maiusculas, "=", "abc", pg,
-         "WHERE Upper(CAST(trim_scale(CAST(\"c\" AS numeric)) AS text)) = E'ABC' ", nullptr},
+         "WHERE Upper(CAST(trim_scale(CAST(\"c\" AS numeric)) AS text)) = Upper(E'abc') ", nullptr},
         {D, I, "=", "31/02/2026", pg, nullptr, "\"31/02/2026\" não é uma data: a coluna \"c\""},
         {D, I, "<", "12/12/2026 25:00", pg, nullptr, "\"12/12/2026 25:00\" não é uma data"},
         {D, I, ">", "", pg, nullptr, "Informe uma data: a coluna \"c\" só aceita datas"},

@@ -64,8 +64,8 @@ inline void duranteModal(QWidget* dialogo, std::function<void()> acao) {
 }
 
 // Closes the next message box that appears (the test is inside a nested loop meanwhile) and
-// keeps its text.
-inline void fechaProximaMensagem(QString* texto) {
+// keeps its text and title.
+inline void fechaProximaMensagem(QString* texto, QString* titulo = nullptr) {
     const auto caixa = []() -> QMessageBox* {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
@@ -73,9 +73,10 @@ inline void fechaProximaMensagem(QString* texto) {
         return nullptr;
     };
     test::whenReady([caixa] { return caixa() != nullptr; },
-                    [caixa, texto] {
+                    [caixa, texto, titulo] {
                         QMessageBox* box = caixa();
                         if (texto) *texto = box->text();
+                        if (titulo) *titulo = box->windowTitle();
                         box->done(QMessageBox::Ok);
                     });
 }
