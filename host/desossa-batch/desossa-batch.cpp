@@ -19,6 +19,7 @@
 #include "module/QtTranslations.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
+#include "reports/RelatorioLayout.h"
 #include "reports/RelatorioPlanilhas.h"
 
 #include <sys/stat.h>
@@ -110,6 +111,12 @@ int executa(const BatchOptions& options) {
     andamento.interrompe = interruptRequested;
     auto terminal = std::make_unique<TerminalProgress>(andamento, options.quiet);
     dados.executa(filtro, &andamento);
+    if (dados.cds_Relatorio.rowCount() == 0) {
+        // The file is still written: its one page keeps the header, which says what was asked.
+        terminal.reset();
+        terminal = std::make_unique<TerminalProgress>(andamento, options.quiet);
+        QTextStream(stderr) << QStringLiteral("desossa-batch: %1\n").arg(mensagemSemProducao());
+    }
 
     std::unique_ptr<report::Report> relatorio = criaRelatorio(dados, logotipoComAviso);
     if (options.preview) {

@@ -276,7 +276,20 @@ void criaRodapePagina(Report& r) {
         .autoSize = true;
 }
 
+// A run that found nothing keeps the header, which says what was asked, and says so.
+void criaSemDados(Report& r) {
+    Band& band = r.noData;
+    band.height = 12.0;
+    band.addLabel(QStringLiteral("ppSemDados"), {0, 4.0, 185.209, 5.0}, mensagemSemProducao(),
+                  arial(11, true), Alignment::Center)
+        .autoSize = false;
+}
+
 }  // namespace
+
+QString mensagemSemProducao() {
+    return QStringLiteral("Nenhuma produção atende aos filtros informados.");
+}
 
 std::unique_ptr<Report> criaPpRelatorio(const DataSource* pipelineRelatorio,
                                         const DataSource* ppBDEPipeline1) {
@@ -293,6 +306,7 @@ std::unique_ptr<Report> criaPpRelatorio(const DataSource* pipelineRelatorio,
     criaDetalhe(*r);
     criaSumario(*r);
     criaRodapePagina(*r);
+    criaSemDados(*r);
     return r;
 }
 

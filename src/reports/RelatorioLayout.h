@@ -15,4 +15,7 @@ class DataSource;
 std::unique_ptr<report::Report> criaPpRelatorio(const DataSource* pipelineRelatorio,
                                                 const DataSource* ppBDEPipeline1);
 
+// What the report's one page says when no production matches the run's filters.
+QString mensagemSemProducao();
+
 }  // namespace desossa

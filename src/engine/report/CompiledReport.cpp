@@ -40,6 +40,7 @@ public:
         compileBand(*c, report.detail, c->detail);
         compileBand(*c, report.summary, c->summary);
         compileBand(*c, report.pageFooter, c->pageFooter);
+        compileBand(*c, report.noData, c->noData);
         return c;
     }
 

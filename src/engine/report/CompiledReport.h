@@ -59,7 +59,7 @@ struct CompiledReport {
     const Report* report = nullptr;
     const DataSource* source = nullptr;
     int rowCount = 0;
-    CompiledBand pageHeader, title, detail, summary, pageFooter;
+    CompiledBand pageHeader, title, detail, summary, pageFooter, noData;
     std::vector<CompiledGroup> groups;
     std::vector<SumSlot> sums;
     std::vector<std::unique_ptr<CompiledReport>> children;

@@ -128,6 +128,7 @@ std::vector<Band*> Report::bands() {
     for (auto it = groups_.rbegin(); it != groups_.rend(); ++it) all.push_back(&(*it)->footer);
     all.push_back(&summary);
     all.push_back(&pageFooter);
+    all.push_back(&noData);
     return all;
 }
 

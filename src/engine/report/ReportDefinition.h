@@ -24,7 +24,8 @@ enum class BandKind : quint8 {
     Detail,
     GroupFooter,
     Summary,
-    PageFooter
+    PageFooter,
+    NoData
 };
 
 // A horizontal strip of the report, printed as a whole.
@@ -122,12 +123,14 @@ public:
     // Runs once at the start of each generation, before any page is made.
     std::function<void(Report&)> beforePrint;
 
-    // A report with no rows prints as one blank page (no bands at all).
     Band pageHeader{BandKind::PageHeader};
     Band title{BandKind::Title};
     Band detail{BandKind::Detail};
     Band summary{BandKind::Summary};
     Band pageFooter{BandKind::PageFooter};
+    // A report with no rows prints one page: the page header, this band and the page footer
+    // when this band has objects, else a blank page (no bands at all).
+    Band noData{BandKind::NoData};
 
     // Groups nest in the order they are added: the first is the outermost.
     Group& addGroup(const QString& groupName, const QString& field);
@@ -149,7 +152,7 @@ public:
     }
 
     // Every band in print order: page header, title, group headers (outer first), detail,
-    // group footers (inner first), summary, page footer.
+    // group footers (inner first), summary, page footer, then the no-data band.
     std::vector<Band*> bands();
     std::vector<const Band*> bands() const;
 

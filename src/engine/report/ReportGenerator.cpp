@@ -133,6 +133,12 @@ bool GeneratorState::step() {
 }
 
 GenerationTask GeneratorState::run() {
+    if (main_->rowCount == 0 && main_->noData.visible && !main_->noData.objects.empty()) {
+        // Nothing to print: the page header says what was asked, the band says nothing matched.
+        co_await placeBand(main_->noData, mainFrame_, -1, {});
+        closePage();
+        co_return;
+    }
     if (main_->rowCount == 0) {
         // Nothing to print: one blank page.
         Page blank;
@@ -383,6 +389,7 @@ void GeneratorState::closePage() {
 
 QVariant GeneratorState::value(const CompiledObject& o, Frame& frame, int row) const {
     const DataSource* source = o.source ? o.source : frame.report->source;
+    if (row < 0) return QVariant();  // a report without rows
     if (source == frame.report->source) return source->value(row, o.field);
     // Another report's source: that report's current row when it is running.
     for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) {

@@ -182,6 +182,21 @@ TEST(ReportGeneration, EmptyReportIsOneBlankPage) {
     EXPECT_EQ(generator.page(1), nullptr);
 }
 
+TEST(ReportGeneration, EmptyReportWithANoDataBandKeepsItsPageHeaderAndFooter) {
+    SmallReport s({});
+    s.report.noData.height = 8;
+    s.report.noData.addLabel("lblNada", {0, 2, 60, 5}, "Nada encontrado");
+    ReportGenerator generator(s.report);
+    ASSERT_EQ(generator.pageCount(), 1);
+    // The page header (its data text empty: no row), the band, the page footer; no summary.
+    EXPECT_EQ(pageTexts(*generator.page(0)), QStringList({"Cabeçalho", "Nada encontrado", "1"}));
+    // Rows print as ever, without the band.
+    SmallReport comLinhas(rows({{"A", "x", 1, 1.0}}));
+    comLinhas.report.noData.addLabel("lblNada", {0, 2, 60, 5}, "Nada encontrado");
+    ReportGenerator outro(comLinhas.report);
+    EXPECT_FALSE(pageTexts(*outro.page(0)).contains("Nada encontrado"));
+}
+
 TEST(ReportGeneration, PagesAreMadeOnDemand) {
     QList<QVariantList> data;
     for (int g = 0; g < 50; ++g) data.append(manyRows(QString("G%1").arg(g, 3, 10, QChar('0')), 3));

@@ -301,6 +301,29 @@ TEST_F(SaidaDoBatch, AFullDiskIsSaidSoAndTheOldFileStays) {
     }
 }
 
+// A day without production still writes its one page, whose header says what was asked, and
+// the command says that nothing matched.
+TEST_F(SaidaDoBatch, ADayWithoutProductionSaysSoAndWritesItsHeader) {
+    QTemporaryDir temporaria;
+    const QString saida = QDir(temporaria.path()).filePath(QStringLiteral("vazio.pdf"));
+    QStringList argumentos = args(saida, QStringLiteral("pdf"));
+    argumentos[3] = ReportScenario::kDia.addDays(40).toString(QStringLiteral("dd/MM/yyyy"));
+    const Execucao e = executa(kBatch, argumentos);
+    EXPECT_EQ(e.status, 0) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Nenhuma produção atende aos filtros informados.")))
+        << e.saida.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {saida, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString paginas = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_EQ(paginas.count(u'\f'), 1) << "one page";
+    for (const QString& parte :
+         {QStringLiteral("Linha de Produção:"), QStringLiteral("Data Produção: ") + argumentos[3],
+          QStringLiteral("Nenhuma produção atende aos filtros informados.")})
+        EXPECT_TRUE(paginas.contains(parte)) << parte.toStdString() << "\n"
+                                             << paginas.toStdString();
+}
+
 // What the command says, with the cause in the user's terms; the option errors before any
 // connection (the connection file named does not even exist).
 TEST_F(SaidaDoBatch, MessagesAreThoseOfTheUser) {

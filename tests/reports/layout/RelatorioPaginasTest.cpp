@@ -111,11 +111,20 @@ private:
     std::unique_ptr<report::ReportGenerator> generator_;
 };
 
-TEST_F(RelatorioPaginas, EmptyReportIsOneBlankPage) {
+// A run without production prints one page: the header, which says what was asked, the words
+// that nothing matched, and the footer; no entries, no totals.
+TEST_F(RelatorioPaginas, EmptyReportIsOnePageThatSaysSo) {
     linhas.entradas(QStringLiteral("TRASEIRO"), 2);  // entries alone print nothing
     const auto& pages = gera();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(pages[0].items.empty());
+    const QStringList t = textos(pages[0]);
+    for (const QString& texto :
+         {QStringLiteral("Linha de Produção: <Todas>"), QStringLiteral("Destino: <Todos>"),
+          mensagemSemProducao(), QStringLiteral("Inspetor da Rastreabilidade"),
+          QStringLiteral("Pag.:"), QStringLiteral("1")})
+        EXPECT_TRUE(t.contains(texto))
+            << texto.toStdString() << " in " << t.join(u'|').toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Entradas")));
     EXPECT_NEAR(pages[0].size.width(), 210.0, kTol);
     EXPECT_NEAR(pages[0].size.height(), 297.0, kTol);
 }
