@@ -59,11 +59,9 @@ QStringList readOrders(const QCommandLineParser& parser) {
 void completeRange(std::optional<QDate>& start, std::optional<QDate>& end, const QString& name) {
     if (start && !end) end = start;
     if (end && !start) start = end;
-    if (start && *end < *start) {
-        throw OptionError{QStringLiteral("o período de %1 termina (%2) antes de começar (%3)")
-                              .arg(name, end->toString(QStringLiteral("dd/MM/yyyy")),
-                                   start->toString(QStringLiteral("dd/MM/yyyy")))};
-    }
+    if (!start) return;
+    if (const std::optional<QString> invertido = periodoInvertido(name, *start, *end))
+        throw OptionError{*invertido};
 }
 
 void readPieces(const QStringList& pieces, BatchOptions& o) {

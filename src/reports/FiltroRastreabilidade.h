@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace desossa {
 
@@ -27,5 +28,11 @@ struct FiltroRastreabilidade {
     QString lblOrdemProducao = "<Todas>";  // caption beside the order memo
     QString lblDestinos = "<Todos>";       // caption beside the destination memo
 };
+
+// "o período de <periodo> termina (<fim>) antes de começar (<inicio>)" when the range ends
+// before it starts; nothing for a range in order or a date missing. Every front end refuses such
+// a range with this text before any statement runs: it could only find nothing.
+std::optional<QString> periodoInvertido(const QString& periodo, const QDate& inicio,
+                                        const QDate& fim);
 
 }  // namespace desossa

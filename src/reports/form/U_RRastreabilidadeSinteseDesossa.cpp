@@ -5,6 +5,7 @@
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
 #include "engine/report/ReportDefinition.h"
+#include "forms/Ancoras.h"
 #include "forms/EventHandler.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
@@ -39,6 +40,9 @@ namespace {
 // Positions below are those of the window's client area; the tool-bar strip takes its top 37
 // pixels and the controls live in the area under it.
 constexpr int kToolBar = 37;
+// The window as designed, in pixels; it may grow from there.
+constexpr int kLargura = 507;
+constexpr int kAltura = 329;
 
 const QString kTodos = QStringLiteral("< Todos >");
 
@@ -92,6 +96,10 @@ QPlainTextEdit* memo(QWidget* pai, const char* nome, int left, int top) {
     // Tab and Shift+Tab leave the memo as they leave every other control: a tab typed into a
     // value would make it match nothing.
     m->setTabChangesFocus(true);
+    // A memo shows the focus as the line edits do: its frame in the highlight colour.
+    m->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"
+                       "QPlainTextEdit:focus { border: 2px solid palette(highlight); }"));
     posiciona(m, left, top, 81, 55);
     return m;
 }
@@ -149,9 +157,15 @@ void habilitaDatas(EditorData* inicio, EditorData* fim, bool habilita) {
 TF_RRastreabilidadeSinteseDesossa::TF_RRastreabilidadeSinteseDesossa(QWidget* parent)
     : TCF_Print_Form7(parent) {
     setObjectName(QStringLiteral("F_RRastreabilidadeSinteseDesossa"));
-    setWindowTitle(QStringLiteral("Rastreabilidade Sintese da Desossa"));
-    setFixedSize(507, 329);
+    setWindowTitle(tituloDoModulo());
+    // Resizable, and maximizable: the memos take the room.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(kLargura, kAltura);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(kLargura, kAltura);
     criaControles();
+    ancoraControles();
 
     // The header is written from the filter the run started with, not from the controls.
     ppRelatorio = criaRelatorio(dados, [] { return LogotipoEmpresa(); });
@@ -211,12 +225,11 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
     b_pesquisaDestino = botaoPesquisa(area, "b_pesquisaDestino", 212, 231, 23, 22);
     lblDestinos = rotuloDestaque(area, "lblDestinos", QStringLiteral("<Todos>"), 235, 235);
 
-    // Tab order as designed: line, production dates, orders, slaughter dates, destinations,
-    // piece types, then the two date switches.
-    QWidget* ordem[] = {dblLinhaProducao, dtDataInicio,       dtDataFim,
-                        edtOrdemProducao, dtDataAbateInicio,  dtDataAbateFim,
-                        edtDestinos,      cbTraseiro,         cbPontaAgulha,
-                        cbDianteiro,      cbFiltrarDataAbate, cbFiltrarDataProducao};
+    // Tab order follows the screen: top to bottom, left to right in each row.
+    QWidget* ordem[] = {dblLinhaProducao,      dtDataInicio,      dtDataFim,
+                        cbFiltrarDataProducao, dtDataAbateInicio, dtDataAbateFim,
+                        cbFiltrarDataAbate,    cbTraseiro,        cbPontaAgulha,
+                        cbDianteiro,           edtOrdemProducao,  edtDestinos};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
 
     for (QPlainTextEdit* m : {edtOrdemProducao, edtDestinos}) {
@@ -250,9 +263,27 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
             [this] { runHandler(this, [this] { b_pesquisaDestinoClick(); }); });
 }
 
+void TF_RRastreabilidadeSinteseDesossa::ancoraControles() {
+    // The line list and the memos take the extra width; the memos share the extra height, the
+    // orders above the destinations. Their search buttons and captions keep to their right.
+    using Regra = Ancoras::Regra;
+    auto* ancoras = new Ancoras(this, {kLargura, kAltura});
+    ancoras->ancora(dblLinhaProducao, Regra{0, 1, 0, 0});
+    ancoras->ancora(edtOrdemProducao, Regra{0, 1, 0, 0.5});
+    ancoras->ancora(btnOrdemProducao, Regra{1, 0, 0, 0});
+    ancoras->ancora(lblOrdemProducao, Regra{1, 0, 0, 0});
+    ancoras->ancora(lblDestino, Regra{0, 0, 0.5, 0});
+    ancoras->ancora(edtDestinos, Regra{0, 1, 0.5, 0.5});
+    ancoras->ancora(b_pesquisaDestino, Regra{1, 0, 0.5, 0});
+    ancoras->ancora(lblDestinos, Regra{1, 0, 0.5, 0});
+    ancoras->ancora(pnlAndamento, Regra{0, 1, 1, 0});
+}
+
 FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
     for (const EditorData* d : {dtDataInicio, dtDataFim, dtDataAbateInicio, dtDataAbateFim})
         if (!d->confere()) throw SilentAbort();
+    confereOrdem(dtDataInicio, dtDataFim, QStringLiteral("produção"));
+    confereOrdem(dtDataAbateInicio, dtDataAbateFim, QStringLiteral("abate"));
     FiltroRastreabilidade f;
     if (dblLinhaProducao->currentIndex() >= 0) {
         f.idLinhaProducao = dblLinhaProducao->currentData().toInt();
@@ -272,6 +303,27 @@ FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
     f.lblOrdemProducao = lblOrdemProducao->text();
     f.lblDestinos = lblDestinos->text();
     return f;
+}
+
+void TF_RRastreabilidadeSinteseDesossa::confereOrdem(EditorData* inicio, EditorData* fim,
+                                                     const QString& periodo) const {
+    // A disabled range is not part of the filter.
+    if (!inicio->isEnabled()) return;
+    const std::optional<QString> invertido = periodoInvertido(periodo, inicio->date(), fim->date());
+    if (!invertido) return;
+    QString texto = *invertido;
+    texto[0] = texto.at(0).toUpper();
+    mostraMensagem(const_cast<TF_RRastreabilidadeSinteseDesossa*>(this), QMessageBox::Warning,
+                   QStringLiteral("Período inválido"), texto + u'.');
+    // Back to the end to mend it: now, and again once the run's own focus change is over.
+    const auto volta = [fim] {
+        if (!fim->isVisible() || !fim->isEnabled()) return;
+        fim->setFocus(Qt::OtherFocusReason);
+        fim->selectAll();
+    };
+    volta();
+    QTimer::singleShot(0, fim, volta);
+    throw SilentAbort();
 }
 
 void TF_RRastreabilidadeSinteseDesossa::showEvent(QShowEvent* event) {

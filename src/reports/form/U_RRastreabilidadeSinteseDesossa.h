@@ -99,6 +99,9 @@ protected:
 
 private:
     void criaControles();
+    void ancoraControles();
+    // Refuses a range that ends before it starts (message, focus on its end, silent stop).
+    void confereOrdem(EditorData* inicio, EditorData* fim, const QString& periodo) const;
     // The memos' exit and F3 keys; a filter of their own, as the window itself already filters
     // every event of the application for its Enter key.
     bool eventoDoMemo(QPlainTextEdit* memo, QEvent* event);

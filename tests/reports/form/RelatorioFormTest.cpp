@@ -274,7 +274,7 @@ TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed)
              QTest::keyClicks(m, QStringLiteral("100018"));
              QTest::keyClick(m, Qt::Key_Tab);
          },
-         "100018", form->edtDestinos},  // the slaughter dates between are switched off
+         "100018", form->edtDestinos},
         {"Shift+Tab leaves the destinations backwards", form->edtDestinos,
          [](QWidget* m) {
              QTest::keyClicks(m, QStringLiteral("AR"));
@@ -288,12 +288,12 @@ TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed)
              QTest::keyClicks(m, QStringLiteral("100033"));
          },
          "100018\n100033", form->edtOrdemProducao},
-        {"Enter moves on", form->edtDestinos,
+        {"Enter moves on", form->edtOrdemProducao,
          [](QWidget* m) {
-             QTest::keyClicks(m, QStringLiteral("MI"));
+             QTest::keyClicks(m, QStringLiteral("100018"));
              QTest::keyClick(m, Qt::Key_Return);
          },
-         "MI", form->cbTraseiro},
+         "100018", form->edtDestinos},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -343,6 +343,136 @@ TEST_F(RelatorioFormTest, ATypedDateThatIsNoDateStopsTheRunWithAMessage) {
     EXPECT_FALSE(previewAberto);
     EXPECT_EQ(form->dtDataFim->displayText(), QStringLiteral("31/02/2026"));
     EXPECT_FALSE(form->botaoClicado());
+}
+
+// A range that ends before it starts could only find nothing: refused as the batch refuses it,
+// before any statement runs (key 2, which every run writes first, stays empty).
+TEST_F(RelatorioFormTest, AnInvertedRangeStopsTheRunWithTheBatchsMessage) {
+    struct Caso {
+        const char* nome;
+        bool abate;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"production", false,
+         QStringLiteral("O período de produção termina (09/12/2026) antes de começar "
+                        "(15/12/2026).")},
+        {"slaughter", true,
+         QStringLiteral("O período de abate termina (09/12/2026) antes de começar (15/12/2026).")},
+    };
+    mostra();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        diaDoCenario();
+        form->cbFiltrarDataAbate->setChecked(c.abate);
+        form->cbFiltrarDataAbateClick();
+        EditorData* inicio = c.abate ? form->dtDataAbateInicio : form->dtDataInicio;
+        EditorData* fim = c.abate ? form->dtDataAbateFim : form->dtDataFim;
+        inicio->setDate(QDate(2026, 12, 15));
+        fim->setDate(QDate(2026, 12, 9));
+        QString texto;
+        auto visto =
+            quandoModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                        [&](QWidget* w) {
+                            texto = static_cast<QMessageBox*>(w)->text();
+                            static_cast<QMessageBox*>(w)->accept();
+                        });
+        bool previewAberto = false;
+        auto preview = quandoModal([&](QWidget* w) { return previewAberto = w == CF_Preview7; },
+                                   [](QWidget*) {});
+        form->B_Visualiza->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(*visto);
+        EXPECT_EQ(texto, c.mensagem);
+        EXPECT_FALSE(previewAberto);
+        EXPECT_TRUE(chave(2).isEmpty());
+        // The window manager gives the window back its activation after a message box.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fim->hasFocus(); }));
+    }
+}
+
+// Tab goes from top to bottom and, in a row, from left to right.
+TEST_F(RelatorioFormTest, TabOrderFollowsTheScreen) {
+    mostra();
+    // The slaughter dates take the focus only while their switch is on.
+    form->cbFiltrarDataAbate->setChecked(true);
+    form->cbFiltrarDataAbateClick();
+    form->dblLinhaProducao->setFocus();
+    QStringList nomes;
+    std::vector<QPoint> lugares;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        nomes << foco->objectName();
+        lugares.push_back(foco->mapTo(form.get(), QPoint(0, 0)));
+        QTest::keyClick(foco, Qt::Key_Tab);
+    }
+    EXPECT_EQ(nomes, (QStringList{"dblLinhaProducao", "dtDataInicio", "dtDataFim",
+                                  "cbFiltrarDataProducao", "dtDataAbateInicio", "dtDataAbateFim",
+                                  "cbFiltrarDataAbate", "cbTraseiro", "cbPontaAgulha",
+                                  "cbDianteiro", "edtOrdemProducao", "edtDestinos"}));
+    // Each control sits right of the one before in its row, or lower (a few pixels make a row).
+    for (size_t i = 1; i < lugares.size(); ++i) {
+        const QPoint a = lugares[i - 1];
+        const QPoint b = lugares[i];
+        EXPECT_TRUE(b.y() > a.y() + 4 || (std::abs(b.y() - a.y()) <= 4 && b.x() > a.x()))
+            << nomes[qsizetype(i)].toStdString();
+    }
+}
+
+// The window grows and the memos take the room; it does not shrink below its design.
+TEST_F(RelatorioFormTest, AResizedWindowGivesTheMemosTheRoom) {
+    mostra();
+    const QSize projetado = form->size();
+    const QRect ordens = form->edtOrdemProducao->geometry();
+    const QRect destinos = form->edtDestinos->geometry();
+    form->resize(projetado + QSize(300, 200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->clientArea()->width() > 700; }));
+    const QRect ordensDepois = form->edtOrdemProducao->geometry();
+    const QRect destinosDepois = form->edtDestinos->geometry();
+    EXPECT_EQ(ordensDepois.width(), ordens.width() + 300);
+    EXPECT_EQ(ordensDepois.height(), ordens.height() + 100);
+    EXPECT_EQ(destinosDepois.height(), destinos.height() + 100);
+    EXPECT_EQ(destinosDepois.top(), destinos.top() + 100);
+    // Nothing overlaps, and the search buttons and captions keep to the memos' right.
+    EXPECT_LT(ordensDepois.bottom(), form->lblDestino->geometry().top() + 4);
+    EXPECT_GT(form->btnOrdemProducao->geometry().left(), ordensDepois.right());
+    EXPECT_GT(form->b_pesquisaDestino->geometry().left(), destinosDepois.right());
+    EXPECT_LE(destinosDepois.bottom(), form->clientArea()->height());
+    EXPECT_LE(form->lblDestinos->geometry().right(), form->clientArea()->width());
+    // Back to the design, and no smaller.
+    form->resize(100, 100);
+    EXPECT_EQ(form->size(), projetado);
+    EXPECT_EQ(form->edtOrdemProducao->geometry(), ordens);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// A run that finds nothing previews its one page: the header with the filters and the words
+// that nothing matched.
+TEST_F(RelatorioFormTest, ARunWithoutRowsShowsTheHeaderAndSaysSo) {
+    mostra();
+    for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
+        d->setDate(ReportScenario::kDia.addDays(40));
+    QStringList textos;
+    auto visto = quandoModal([](QWidget* w) { return w == CF_Preview7; },
+                             [&](QWidget*) {
+                                 report::ReportGenerator paginas(*form->ppRelatorio);
+                                 paginas.generateAll();
+                                 ASSERT_EQ(paginas.pageCount(), 1);
+                                 const report::Page& pagina = paginas.pages().front();
+                                 for (const report::PageItem* item : pagina.textItems())
+                                     textos << pagina.text(*item).toString();
+                             });
+    form->B_Visualiza->click();
+    EXPECT_TRUE(*visto);
+    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 0);
+    const QString data = ReportScenario::kDia.addDays(40).toString(QStringLiteral("dd/MM/yyyy"));
+    for (const QString& texto : {QStringLiteral("Linha de Produção: <Todas>"),
+                                 QStringLiteral("Data Produção: %1 A %1").arg(data),
+                                 QStringLiteral("Nenhuma produção atende aos filtros informados.")})
+        EXPECT_TRUE(textos.contains(texto))
+            << texto.toStdString() << " in " << textos.join(u'|').toStdString();
 }
 
 TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {
