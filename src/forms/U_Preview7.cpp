@@ -364,6 +364,8 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
     QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
     const int position = ppViewer1->pagePosition();
     const int step = ppViewer1->verticalScrollBar()->singleStep();
+    // PgUp and PgDn move a screen, less a line that stays in sight.
+    const int screen = std::max(step, ppViewer1->verticalScrollBar()->pageStep() - step);
     const int bottom = ppViewer1->pageBottom();
     const bool ctrlAlone = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (Key) {
@@ -373,7 +375,7 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
             break;
         case Qt::Key_PageUp:
             if (position != 0) {
-                ppViewer1->setPagePosition(position - 10 * step);
+                ppViewer1->setPagePosition(position - screen);
             } else {
                 ppViewer1->priorPage();
                 ppViewer1->setPagePosition(ppViewer1->pageBottom());
@@ -381,7 +383,7 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
             break;
         case Qt::Key_PageDown:
             if (position != bottom) {
-                ppViewer1->setPagePosition(position + 10 * step);
+                ppViewer1->setPagePosition(position + screen);
             } else {
                 ppViewer1->nextPage();
                 ppViewer1->setPagePosition(0);

@@ -150,10 +150,13 @@ TEST_F(Preview, HomeAndEndKeys) {
 }
 
 TEST_F(Preview, PageKeysCrossPageEdges) {
+    // A screen, less a line that stays in sight.
+    const int tela = form.ppViewer1->viewport()->height() - step();
+    ASSERT_GT(bottom(), 2 * step()) << "the page must be taller than the screen for this test";
     key(Qt::Key_PageDown);
-    EXPECT_EQ(position(), 10 * step());
-    key(Qt::Key_Down);
-    EXPECT_EQ(position(), 11 * step());
+    EXPECT_EQ(position(), std::min(bottom(), tela));
+    key(Qt::Key_Up);
+    EXPECT_EQ(position(), std::min(bottom(), tela) - step());
     key(Qt::Key_Up);
     key(Qt::Key_End);
     key(Qt::Key_PageDown);
@@ -165,12 +168,20 @@ TEST_F(Preview, PageKeysCrossPageEdges) {
     EXPECT_EQ(position(), bottom());
     key(Qt::Key_PageUp);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(position(), bottom() - 10 * step());
+    EXPECT_EQ(position(), std::max(0, bottom() - tela));
     // Down at the bottom of a page stays there: the keys page, the wheel reads on.
     key(Qt::Key_End);
     key(Qt::Key_Down);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(position(), bottom());
+    // From the top, PgDn leaves the page after as many presses as it has screens.
+    key(Qt::Key_Home);
+    int teclas = 0;
+    while (page() == 1 && teclas < 100) {
+        key(Qt::Key_PageDown);
+        ++teclas;
+    }
+    EXPECT_EQ(teclas, (bottom() + tela - 1) / tela + 1);
 }
 
 TEST_F(Preview, SpeedButtonsPage) {
