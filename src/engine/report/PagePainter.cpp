@@ -151,8 +151,8 @@ int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int
         printSequence(first, last, deviceCopies ? 1 : printer.copyCount(), printer.collateCopies(),
                       printer.pageOrder() == QPrinter::LastPageFirst);
 
-    // The job's name in the print queue, unless the caller named it.
-    if (printer.docName().isEmpty()) printer.setDocName(generator.report().documentName);
+    // The job's name in the print queue: this report's, on a printer that served others before.
+    printer.setDocName(generator.report().documentName);
     const bool landscape = size.width() > size.height();
     printer.setFullPage(true);
     printer.setPageLayout(

@@ -105,6 +105,21 @@ TEST(PrintToFile, HonoursCopiesCollationAndPageOrder) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copias.pdf"});
 }
 
+// One printer serves one report after another, as the module's shared printer does.
+TEST(PrintToFile, EachJobCarriesTheNameOfTheReportItPrints) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const QString& nome : {QStringLiteral("Primeiro"), QStringLiteral("Origem da O.P. 7")}) {
+        NumberedPages r(1);
+        r.report.documentName = nome;
+        ReportGenerator generator(r.report);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("job.pdf")));
+        EXPECT_EQ(printReport(generator, printer), 1);
+        EXPECT_EQ(printer.docName(), nome);
+    }
+}
+
 TEST(PrintToFile, TheWholeReportInReverseWithItsProgress) {
     NumberedPages r(4);
     ReportGenerator generator(r.report);
