@@ -35,7 +35,7 @@ std::vector<SummaryColumn> colunasDeProducao(SummaryColumn rotulo, bool particip
         std::move(rotulo),
         {QStringLiteral("Peças"), ColumnKind::Number, kInteiro},
         {QStringLiteral("Volume (cx)"), ColumnKind::Number, kInteiro},
-        {QStringLiteral("Peso"), ColumnKind::Number, kPeso}};
+        {QStringLiteral("Peso (kg)"), ColumnKind::Number, kPeso}};
     if (participacao)
         colunas.push_back({QStringLiteral("% do peso"), ColumnKind::Number, kParticipacao});
     return colunas;
@@ -137,7 +137,7 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
         SummaryTable entradas{QStringLiteral("Entradas por tipo de peça"),
                               {{QStringLiteral("Tipo Peça")},
                                {QStringLiteral("Peças"), ColumnKind::Number, kInteiro},
-                               {QStringLiteral("Peso"), ColumnKind::Number, kPeso}},
+                               {QStringLiteral("Peso (kg)"), ColumnKind::Number, kPeso}},
                               {}};
         for (const TotaisRelatorio::Entrada& tipo : totais.porTipoPeca)
             entradas.rows.push_back({tipo.tipoPeca, tipo.pecas, tipo.peso});

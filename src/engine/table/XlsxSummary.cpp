@@ -18,6 +18,19 @@ constexpr double kChartHeight = 288.0;
 constexpr double kRowPixels = 20.0;
 constexpr double kColumnPixels = 64.0;
 constexpr lxw_color_t kHeadingFill = 0xEFEFEF;  // the report's column-heading band
+// The body of an A4 landscape page inside the spreadsheet's default margins (0.7" at the sides,
+// 0.75" at top and bottom), in pixels at 100 %, less a tenth of its height for the programs' own
+// rounding of margins and headers.
+constexpr double kBodyWidth = (297.0 / 25.4 - 1.4) * 96.0;
+constexpr double kBodyHeight = (210.0 / 25.4 - 1.5) * 96.0 * 0.9;
+constexpr int kChartRows = int(kChartHeight / kRowPixels) + 1;
+
+// A column `characters` wide, in pixels, as the widest of the programs draws it: 7 px a
+// character where the sheet's font is installed, up to 10 where another one stands in (the
+// charts are anchored to columns and widen with them).
+double columnPixels(double characters) {
+    return characters * 10.0 + 5.0;
+}
 
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR)
@@ -130,21 +143,61 @@ void checkChart(const SummarySheet& summary, const SummaryChart& chart) {
     if (chart.categories < 0 || chart.categories >= columns) bad();
 }
 
-// Inserts `chart` at the table's title, `column` columns in; returns its size in cells.
+double chartPixels(const SummaryTable& table, const SummaryChart& chart) {
+    // Room for the categories' labels: a month of dates needs a wider chart.
+    if (chart.kind == ChartKind::Pie) return kChartWidth;
+    return std::clamp(160.0 + 28.0 * double(table.rows.size()), kChartWidth, 1200.0);
+}
+
+// The charts of table `t` side by side, `column` on: the columns they take, gaps included.
+int chartColumns(const SummarySheet& summary, size_t t) {
+    int columns = 0;
+    const SummaryTable& table = summary.tables[t];
+    for (const SummaryChart& chart : summary.charts) {
+        if (chart.table != int(t) || table.rows.empty()) continue;
+        columns += int(std::ceil(chartPixels(table, chart) / kColumnPixels)) + 1;
+    }
+    return columns;
+}
+
+// The print scale that fits the widest table with its charts on the page's width, in %.
+int printScale(const SummarySheet& summary, const std::vector<double>& widths) {
+    double tables = 0.0;
+    for (const double characters : widths) tables += columnPixels(characters);
+    double widest = tables;
+    for (size_t t = 0; t < summary.tables.size(); ++t) {
+        // The blank column, the hidden one of the labels, then the charts.
+        widest = std::max(
+            widest, tables + columnPixels(LXW_DEF_COL_WIDTH) * (1 + chartColumns(summary, t)));
+    }
+    return std::clamp(int(std::floor(100.0 * kBodyWidth / widest)), 10, 100);
+}
+
+// Dates label a chart as the table shows them: as text, since a date axis of one day would
+// label its point with the first of January.
+bool labelsAsText(const SummaryTable& table, const SummaryChart& chart) {
+    return chart.kind != ChartKind::Pie &&
+           table.columns[size_t(chart.categories)].kind == ColumnKind::Date;
+}
+
+// Inserts `chart` at the table's title, `column` columns in; returns its size in cells. The
+// labels of dates are read from `labels`, a hidden column.
 std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const QString& sheetName,
                                 const SummarySheet& summary, const SummaryChart& chart,
-                                const Placed& at, lxw_col_t column) {
+                                const Placed& at, lxw_col_t column, lxw_col_t labels) {
     const SummaryTable& table = summary.tables[size_t(chart.table)];
     const bool pie = chart.kind == ChartKind::Pie;
     lxw_chart* drawn = workbook_add_chart(book, pie ? LXW_CHART_PIE : LXW_CHART_COLUMN);
     if (!drawn) check(LXW_ERROR_MEMORY_MALLOC_FAILED);
     const QByteArray name = sheetName.toUtf8();
+    const bool texto = labelsAsText(table, chart);
+    const auto categories = texto ? labels : lxw_col_t(chart.categories);
+    if (texto) chart_show_hidden_data(drawn);
     for (const int value : chart.values) {
         lxw_chart_series* series = chart_add_series(drawn, nullptr, nullptr);
         if (!series) check(LXW_ERROR_MEMORY_MALLOC_FAILED);
-        chart_series_set_categories(series, name.constData(), at.firstRow,
-                                    lxw_col_t(chart.categories), at.lastRow,
-                                    lxw_col_t(chart.categories));
+        chart_series_set_categories(series, name.constData(), at.firstRow, categories, at.lastRow,
+                                    categories);
         chart_series_set_values(series, name.constData(), at.firstRow, lxw_col_t(value), at.lastRow,
                                 lxw_col_t(value));
         chart_series_set_name_range(series, name.constData(), at.heading, lxw_col_t(value));
@@ -159,17 +212,12 @@ std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const 
     titleFont.size = 12;
     titleFont.bold = LXW_TRUE;
     chart_title_set_name_font(drawn, &titleFont);
-    double width = kChartWidth;
+    const double width = chartPixels(table, chart);
     if (pie) {
         chart_legend_set_position(drawn, LXW_CHART_LEGEND_RIGHT);
     } else {
-        // Room for the categories' labels: a month of dates needs a wider chart.
-        width = std::clamp(160.0 + 28.0 * double(table.rows.size()), kChartWidth, 1200.0);
-        const SummaryColumn& categories = table.columns[size_t(chart.categories)];
-        chart_axis_set_name(drawn->x_axis, categories.caption.toUtf8().constData());
-        // Spreadsheet programs label the axis with the cells' serial numbers otherwise.
-        if (categories.kind == ColumnKind::Date)
-            chart_axis_set_num_format(drawn->x_axis, cellPattern(categories).toUtf8().constData());
+        const SummaryColumn& rotulos = table.columns[size_t(chart.categories)];
+        chart_axis_set_name(drawn->x_axis, rotulos.caption.toUtf8().constData());
         chart_axis_set_num_format(drawn->y_axis, "#,##0");
         // From zero: programs otherwise start near the smallest value, and small differences
         // between columns look large.
@@ -187,7 +235,7 @@ std::pair<int, int> insertChart(lxw_workbook* book, lxw_worksheet* sheet, const 
     options.x_scale = width / kChartWidth;
     options.y_scale = 1.0;
     check(worksheet_insert_chart_opt(sheet, at.top, column, drawn, &options));
-    return {int(std::ceil(width / kColumnPixels)), int(std::ceil(kChartHeight / kRowPixels))};
+    return {int(std::ceil(width / kColumnPixels)), kChartRows};
 }
 
 }  // namespace
@@ -199,8 +247,14 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const QString& 
     worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
     worksheet_set_paper(sheet, 9);  // A4, the report's paper
     worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
     const std::vector<double> widths = columnWidths(summary);
+    // A scale of its own, not "fit to the page's width": the programs keep the page breaks
+    // below, which keep every chart on one page, only at a fixed scale.
+    const int scale = printScale(summary, widths);
+    worksheet_set_print_scale(sheet, uint16_t(scale));
+    const auto rowsPerPage = lxw_row_t(kBodyHeight / (kRowPixels * scale / 100.0));
+    std::vector<lxw_row_t> breaks;
+    lxw_row_t pageTop = 0;
     for (size_t c = 0; c < widths.size(); ++c)
         check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
 
@@ -216,10 +270,31 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const QString& 
         ++row;
     }
     ++row;
-    // Charts go right of the widest table, one blank column between.
-    const auto chartColumn = lxw_col_t(widths.size() + 1);
+    // Charts go right of the widest table, after a blank column and the hidden one that holds
+    // the labels of dates.
+    const auto labels = lxw_col_t(widths.size() + 1);
+    const auto chartColumn = lxw_col_t(widths.size() + 2);
+    lxw_row_col_options hidden{};
+    hidden.hidden = LXW_TRUE;
+    check(worksheet_set_column_opt(sheet, labels, labels, LXW_DEF_COL_WIDTH, nullptr, &hidden));
+    // The charts' columns as wide as written, not as each program's own default: the charts
+    // are anchored to them, and a wider default would widen them past the page.
+    int widestCharts = 0;
+    for (size_t t = 0; t < summary.tables.size(); ++t)
+        widestCharts = std::max(widestCharts, chartColumns(summary, t));
+    if (widestCharts > 0) {
+        check(worksheet_set_column(sheet, chartColumn, lxw_col_t(chartColumn + widestCharts),
+                                   LXW_DEF_COL_WIDTH, nullptr));
+    }
     for (size_t t = 0; t < summary.tables.size(); ++t) {
         const SummaryTable& table = summary.tables[t];
+        // A table whose charts would run over the page's end starts the next page.
+        while (row >= pageTop + rowsPerPage) pageTop += rowsPerPage;
+        if (chartColumns(summary, t) > 0 && row > pageTop &&
+            row + kChartRows > pageTop + rowsPerPage) {
+            breaks.push_back(row);
+            pageTop = row;
+        }
         Placed at;
         at.top = row;
         check(worksheet_write_string(sheet, row++, 0, table.title.toUtf8().constData(),
@@ -234,7 +309,17 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const QString& 
         }
         ++row;
         at.firstRow = row;
+        const auto rotulado = std::find_if(
+            summary.charts.begin(), summary.charts.end(),
+            [&](const SummaryChart& c) { return c.table == int(t) && labelsAsText(table, c); });
+        const report::DisplayFormat shown(QStringLiteral("dd/mm/yyyy"),
+                                          report::Report::defaultLocale());
         for (const QVariantList& values : table.rows) {
+            if (rotulado != summary.charts.end()) {
+                const QString rotulo = shown.format(values.value(rotulado->categories));
+                check(worksheet_write_string(sheet, row, labels, rotulo.toUtf8().constData(),
+                                             nullptr));
+            }
             for (size_t c = 0; c < table.columns.size() && c < size_t(values.size()); ++c) {
                 const SummaryColumn& column = table.columns[c];
                 writeValue(sheet, row, lxw_col_t(c), column, values[qsizetype(c)],
@@ -258,11 +343,15 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const QString& 
         for (const SummaryChart& chart : summary.charts) {
             if (chart.table != int(t) || table.rows.empty()) continue;
             const auto [columns, rows] =
-                insertChart(book, sheet, sheetName, summary, chart, at, column);
+                insertChart(book, sheet, sheetName, summary, chart, at, column, labels);
             column += lxw_col_t(columns + 1);
             end = std::max(end, lxw_row_t(at.top + lxw_row_t(rows)));
         }
         row = end + 1;
+    }
+    if (!breaks.empty()) {
+        breaks.push_back(0);  // the list's end
+        check(worksheet_set_h_pagebreaks(sheet, breaks.data()));
     }
 }
 

@@ -230,7 +230,7 @@ TEST(XlsxSummary, TablesWithChartsBesideThemThenTheRows) {
         int row;
     };
     const Expected expected[] = {{"col", "Peso por dia", "'Resumo_ mês'!$B$7",
-                                  "'Resumo_ mês'!$A$8:$A$10", "'Resumo_ mês'!$B$8:$B$10", 5},
+                                  "'Resumo_ mês'!$E$8:$E$10", "'Resumo_ mês'!$B$8:$B$10", 5},
                                  {"pie", "Participação", "'Resumo_ mês'!$B$26",
                                   "'Resumo_ mês'!$A$27:$A$28", "'Resumo_ mês'!$B$27:$B$28", 24}};
     for (int i = 0; i < 2; ++i) {
@@ -246,10 +246,74 @@ TEST(XlsxSummary, TablesWithChartsBesideThemThenTheRows) {
         EXPECT_EQ(series[0].toObject()["values"].toString(), e.values);
         const QJsonArray anchor = chart["anchor"].toArray();
         ASSERT_EQ(anchor.size(), 4);
-        EXPECT_EQ(anchor[0].toInt(), 4);
+        EXPECT_EQ(anchor[0].toInt(), 5);
         EXPECT_EQ(anchor[1].toInt(), e.row);
     }
     EXPECT_LT(charts[0].toObject()["anchor"].toArray()[3].toInt(), 21);
+    // The dates label their chart as text, from a hidden column: a date axis of one day would
+    // label it with the first of January.
+    EXPECT_EQ(text(7, 4), QStringLiteral("14/12/2026"));
+    EXPECT_EQ(text(9, 4), QStringLiteral("16/12/2026"));
+}
+
+// Where the charts fall on the printed pages: the print scale, the manual row breaks and each
+// chart's rows, read back with openpyxl.
+const char* const kReadPages = R"py(
+import json, sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+hidden = [k for k, d in sheet.column_dimensions.items() if d.hidden]
+charts = [[c.anchor._from.row, c.anchor.to.row] for c in sheet._charts]
+print(json.dumps([{'scale': sheet.page_setup.scale, 'fit': sheet.sheet_properties.pageSetUpPr.fitToPage
+                  if sheet.sheet_properties.pageSetUpPr else False,
+                  'breaks': [b.id for b in sheet.row_breaks.brk], 'hidden': hidden,
+                  'charts': charts}]))
+)py";
+
+TEST(XlsxSummary, NoChartCrossesAPageBreakWhenPrinted) {
+    // Eight tables of a week each, with a chart each: the charts outgrow any page's height.
+    SummarySheet sheet{"Resumo", {"Linha: 1"}, {}, {}};
+    for (int t = 0; t < 8; ++t) {
+        SummaryTable table{QStringLiteral("Semana %1").arg(t + 1),
+                           {{"Data", ColumnKind::Date, "dd/mm/yyyy"},
+                            {"Peso (kg)", ColumnKind::Number, "#,0.000;-#,0.000"}},
+                           {},
+                           {"Total", 7.0}};
+        for (int d = 0; d < 7; ++d)
+            table.rows.push_back({QDate(2026, 1, 1).addDays(7 * t + d), 1.0});
+        sheet.tables.push_back(table);
+        sheet.charts.push_back({ChartKind::Column, QStringLiteral("Peso %1").arg(t), t, 0, {1}});
+    }
+    TableSheets sheets{TableSheet{"Resumo", nullptr, {}, [sheet] { return sheet; }}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("paginas.xlsx");
+    exportXlsx(sheets, path);
+    const QJsonArray leitura = runReader(kReadPages, path);
+    ASSERT_EQ(leitura.size(), 1);
+    const QJsonObject pages = leitura[0].toObject();
+    // A scale of its own: the programs drop manual breaks on a sheet fitted to the page.
+    EXPECT_FALSE(pages["fit"].toBool());
+    const int scale = pages["scale"].isNull() ? 100 : pages["scale"].toInt();  // 100: unwritten
+    ASSERT_GE(scale, 10);
+    ASSERT_LE(scale, 100);
+    EXPECT_EQ(pages["hidden"].toArray().size(), 1);
+    // Rows of 20 px in the body of an A4 landscape page inside the default margins.
+    const int perPage = int((210.0 / 25.4 - 1.5) * 96.0 / (20.0 * scale / 100.0));
+    std::vector<int> starts{0};
+    for (const QJsonValue& b : pages["breaks"].toArray()) starts.push_back(b.toInt());
+    ASSERT_GT(starts.size(), 1u) << "the charts fit on one page: the test shows nothing";
+    const QJsonArray charts = pages["charts"].toArray();
+    ASSERT_EQ(charts.size(), 8);
+    for (const QJsonValue& c : charts) {
+        const int from = c.toArray()[0].toInt();
+        const int to = c.toArray()[1].toInt();
+        // The page the chart starts on, manual breaks and natural ones alike.
+        int top = 0;
+        for (const int start : starts)
+            if (start <= from) top = start;
+        while (from >= top + perPage) top += perPage;
+        EXPECT_LT(to, top + perPage) << "chart at rows " << from << "-" << to;
+        for (const int start : starts) EXPECT_FALSE(from < start && start <= to);
+    }
 }
 
 TEST(XlsxSummary, AChartOverNoColumnIsAnErrorAndNoFile) {

@@ -323,12 +323,14 @@ TEST_F(Resumo, EveryFigureIsTheReportsOwnAndTheSumOfTheRows) {
             const QDate data = QDate::fromString(valor(linha, 0).toString().left(10), Qt::ISODate);
             EXPECT_EQ(data.toString(QStringLiteral("dd/MM/yyyy")), dataImpressa);
             EXPECT_EQ(formato(linha, 0), QStringLiteral("dd/mm/yyyy"));
+            // The chart's label of the date, in the hidden column after the blank one.
+            EXPECT_EQ(valor(linha, 6).toString(), dataImpressa);
             EXPECT_EQ(comoImpresso(linha, 1, 2, 3), figuras);
             igualASoma(linha, porData[{processo, valor(linha, 0).toString()}]);
         }
         igualASoma(datas.total, porProcesso[processo]);
         const QJsonObject serie = grafico(QStringLiteral("Peso por data de produção - ") + curto);
-        EXPECT_EQ(serie["categories"].toString(), faixa(datas, 'A'));
+        EXPECT_EQ(serie["categories"].toString(), faixa(datas, 'G'));
         EXPECT_EQ(serie["values"].toString(), faixa(datas, 'D'));
     }
     EXPECT_EQ(impressa, impressos.datas.size());
