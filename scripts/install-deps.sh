@@ -4,8 +4,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
-  # packages: scripts/package.sh and the installed-package test
-  dpkg-dev lintian
+  # packages: scripts/package.sh and the installed-package test (devscripts: hardening-check)
+  dpkg-dev lintian devscripts
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev
   libhpdf-dev fonts-liberation2
   googletest libgtest-dev

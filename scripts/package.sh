@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages: libdesossa1, libdesossa-dev, desossa-tools and desossa-demo, built from
-# the release preset into build/packages/, then checked with lintian when it is installed.
+# the release preset into build/packages/, then checked with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +17,5 @@ cpack --config build/release/CPackConfig.cmake -B "$out" >"build/release/cpack.l
 rm -rf "$out/_CPack_Packages"
 ls -1 "$out"/*.deb
 
-if command -v lintian >/dev/null; then
-  lintian --fail-on error "$out"/*.deb
-fi
+# Every tag fails but those the packages override, each with its reason.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$out"/*.deb

@@ -10,8 +10,10 @@
  *
  * Calling order. DBSyncXE once after loading and before anything else (again to reconnect with
  * new parameters); SetEmpresa whenever the current company changes;
- * Ex_F_RRastreabilidadeSinteseDesossa any number of times; LibExit once, before dlclose(). No
- * export may be called after LibExit.
+ * Ex_F_RRastreabilidadeSinteseDesossa any number of times; LibExit once, before dlclose().
+ * After LibExit the module stays released until the library is unloaded: DBSyncXE, SetEmpresa
+ * and the report fail with "Módulo não carregado ou já liberado (LibExit)", and LibExit again
+ * does nothing. A dlclose() then dlopen() loads the module afresh.
  *
  * Threads. Every export is called on the host's user-interface thread: the thread that runs
  * the host's QApplication when it has one (the module then uses it: Qt 6 Widgets; a
@@ -22,7 +24,13 @@
  * std::runtime_error whose what() is the message in UTF-8; for a database failure it is the
  * database server's own message, unchanged. Hosts catch `const std::runtime_error&` (or
  * std::exception). The exception's own class is internal to the module and not part of this
- * interface. A host written in C cannot catch it: an error then ends the process.
+ * interface.
+ *
+ * Hosts in C. C cannot catch an exception, and one that is not caught ends the process. A host
+ * written in C calls the exports through the small C++ shim of <desossa/desossa_c.h>, compiled
+ * into the host: it catches std::exception (and anything else) and returns a code and the
+ * message. The types and names below are C; calling an export directly from C is safe only for
+ * a call that cannot fail.
  *
  * This header is C and C++. */
 #ifndef DESOSSA_DESOSSA_H
@@ -62,8 +70,9 @@
  *     DEFAULT COMPANY=1
  *
  * Returns when the session is ready (role, language settings, the company of DEFAULT
- * COMPANY). Called again, it closes the connection and opens a new one. The two 32-bit values
- * are ignored. */
+ * COMPANY). Called again, it closes the connection and opens a new one. The text is copied
+ * during the call: the host may change or free it as soon as DBSyncXE returns, also when it
+ * failed. The two 32-bit values are ignored. */
 DESOSSA_EXPORT DESOSSA_REGCALL void DBSyncXE(int32_t ignored1, int32_t ignored2, const char* text);
 
 /* Makes `codigo_empresa` the session's current company; DEFAULT COMPANY stays as it was, so
@@ -71,7 +80,7 @@ DESOSSA_EXPORT DESOSSA_REGCALL void DBSyncXE(int32_t ignored1, int32_t ignored2,
 DESOSSA_EXPORT DESOSSA_STDCALL void SetEmpresa(double codigo_empresa);
 
 /* Releases the module's objects (lookup dialogs, data module, connection). Report windows
- * opened non-modally go when the library is unloaded. */
+ * opened non-modally go when the library is unloaded. A second call does nothing. */
 DESOSSA_EXPORT void LibExit(void);
 
 /* Opens a new report window: `modal` not 0 runs it modally and returns when it is closed

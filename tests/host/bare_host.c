@@ -13,7 +13,10 @@ static char* readFile(const char* path) {
     FILE* f = fopen(path, "rb");
     if (!f) return NULL;
     char* text = calloc(1, 65536);
-    if (text) fread(text, 1, 65535, f);
+    if (text && fread(text, 1, 65535, f) == 0 && ferror(f)) {
+        free(text);
+        text = NULL;
+    }
     fclose(f);
     return text;
 }

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace desossa;
 
@@ -15,6 +18,16 @@ namespace {
 
 QByteArray ansi(const QString& text) {
     return text.toLatin1();
+}
+
+// The message of what `call` threw, "" when it returned.
+QString messageOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,5 +79,50 @@ TEST(Exports, ErrorsLeaveAsModuleErrorWithTheDatabasesMessage) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("Driver Oracle (QOCI) não disponível nesta instalação do Qt"));
     }
+    lib.libExit();
+}
+
+TEST(Exports, AfterLibExitEveryExportRefusesAndLibExitDoesNothing) {
+    test::ScratchDatabase db(QStringLiteral("exports_after_exit"));
+    test::Library lib;
+    ASSERT_TRUE(lib.complete());
+    const QByteArray text = ansi(db.connectionText());
+    lib.dbSync(0, 0, text.constData());
+    lib.libExit();
+    const qsizetype widgets = QApplication::allWidgets().size();
+    const QString released = QStringLiteral("Módulo não carregado ou já liberado (LibExit)");
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        QString message;
+    } calls[] = {
+        {"LibExit again", [&] { lib.libExit(); }, QString()},
+        {"DBSyncXE", [&] { lib.dbSync(0, 0, text.constData()); }, released},
+        {"SetEmpresa", [&] { lib.setEmpresa(7); }, released},
+        {"report, non-modal", [&] { lib.openReport(0, 0); }, released},
+        {"report, modal", [&] { lib.openReport(0, 1); }, released},
+        {"LibExit once more", [&] { lib.libExit(); }, QString()},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf(c.call), c.message);
+        EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    }
+}
+
+TEST(Exports, TheConnectionTextIsCopiedDuringTheCall) {
+    test::ScratchDatabase db(QStringLiteral("exports_text_copy"));
+    test::Library lib;
+    ASSERT_TRUE(lib.complete());
+    const QByteArray good = ansi(db.connectionText());
+    {
+        // The host's buffer, overwritten and freed as soon as DBSyncXE has returned.
+        std::vector<char> text(good.begin(), good.end());
+        text.push_back('\0');
+        lib.dbSync(0, 0, text.data());
+        std::fill(text.begin(), text.end(), 'x');
+    }
+    EXPECT_EQ(messageOf([&] { lib.setEmpresa(7); }), QString());
+    EXPECT_EQ(messageOf([&] { lib.openReport(0, 0); }), QString());
     lib.libExit();
 }
