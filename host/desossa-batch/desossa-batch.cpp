@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("desossa-batch"));
+    // Counts are written as the report writes its numbers ("7.352 páginas"), whatever the
+    // system's locale.
+    QLocale::setDefault(report::Report::defaultLocale());
     // The option parser's own texts (usage, unknown option) in Portuguese.
     installQtTranslations();
 
