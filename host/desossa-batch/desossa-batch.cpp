@@ -11,7 +11,9 @@
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
+#include "engine/core/Windows1252.h"
 #include "engine/io/OutputFile.h"
+#include "engine/io/SmallFile.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/sql/ConnectionText.h"
 #include "engine/table/ReportExport.h"
@@ -29,7 +31,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -39,17 +40,13 @@ using namespace desossa;
 namespace {
 
 QString leTextoConexao(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists() || info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString motivo = !info.exists() ? QStringLiteral("o arquivo não existe")
-                               : info.isDir() ? QStringLiteral("é uma pasta, não um arquivo")
-                                              : OutputFile::systemReason(errno);
+    // Bounded: the file may be a pipe (--connection <(...)) or a device that never ends.
+    const SmallFile file = readSmallFile(path);
+    if (!file.problem.isEmpty())
         throw ModuleError(QStringLiteral("não foi possível ler o arquivo de conexão \"%1\": %2.")
-                              .arg(path, motivo));
-    }
-    // The host hands the text over in the workstation's ANSI code page.
-    return QString::fromLatin1(file.readAll());
+                              .arg(path, file.problem));
+    // In the workstation's ANSI code page, as the module reads the text a host hands over.
+    return fromWindows1252(file.bytes);
 }
 
 // The text the window's line selector would show for `id`.
