@@ -66,7 +66,7 @@ struct DbQuery::Impl {
             }
         }
         if (!ok) {
-            const ModuleError error = toModuleError(query->lastError());
+            const ModuleError error = connection.failure(toModuleError(query->lastError()));
             query.reset();
             throw error;
         }
