@@ -68,7 +68,7 @@ void RelatorioDados::abreLinhaProducao() {
 }
 
 void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
-    LimpaClausulaIn(kChaveOrdemProducao);
+    limpaOrdensDaExecucao();
     if (apara(filtro.ordensProducao).isEmpty()) return;
     // An order typed twice would be joined twice and double its weights: write it once.
     QSet<int> escritas;
