@@ -1,37 +1,33 @@
 #include "data/ModuleSettings.h"
 
 #include "engine/core/ModuleError.h"
-#include "engine/io/OutputFile.h"
 #include "engine/io/SmallFile.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <cerrno>
 
 namespace desossa::ModuleSettings {
 
 namespace {
 
-// The key from the file, read with a bound: DESOSSA_CONFIG may name anything, /dev/zero
-// included. QSettings parses a private copy in memory. A file that is not there reads as
-// empty, as QSettings reads it.
+// The key from the file. DESOSSA_CONFIG may name anything: only a regular file of at most
+// 16 KB reaches QSettings, which would read /dev/zero or a huge file whole. A file that is not
+// there reads as empty, as QSettings reads it.
 QString readRolePassword(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (!info.isFile())
+        throw ModuleError(
+            QStringLiteral("O arquivo de configuração %1 não pode ser lido").arg(path));
     const SmallFile file = readSmallFile(path);
     if (!file.problem.isEmpty())
         throw ModuleError(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
                               .arg(path, file.problem));
-    const MemoryFile copy;
-    if (::pwrite(copy.descriptor(), file.bytes.constData(), size_t(file.bytes.size()), 0) !=
-        file.bytes.size())
-        throw ModuleError(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
-                              .arg(path, OutputFile::systemReason(errno)));
-    return QSettings(copy.path(), QSettings::IniFormat)
+    return QSettings(path, QSettings::IniFormat)
         .value(QStringLiteral("database/role_password"))
         .toString();
 }
