@@ -11,7 +11,9 @@
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
+#include "engine/core/Windows1252.h"
 #include "engine/io/OutputFile.h"
+#include "engine/io/SmallFile.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/sql/ConnectionText.h"
 #include "engine/table/ReportExport.h"
@@ -30,7 +32,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -40,17 +41,13 @@ using namespace desossa;
 namespace {
 
 QString leTextoConexao(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists() || info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString motivo = !info.exists() ? QStringLiteral("o arquivo não existe")
-                               : info.isDir() ? QStringLiteral("é uma pasta, não um arquivo")
-                                              : OutputFile::systemReason(errno);
+    // Bounded: the file may be a pipe (--connection <(...)) or a device that never ends.
+    const SmallFile file = readSmallFile(path);
+    if (!file.problem.isEmpty())
         throw ModuleError(QStringLiteral("não foi possível ler o arquivo de conexão \"%1\": %2.")
-                              .arg(path, motivo));
-    }
-    // The host hands the text over in the workstation's ANSI code page.
-    return QString::fromLatin1(file.readAll());
+                              .arg(path, file.problem));
+    // In the workstation's ANSI code page, as the module reads the text a host hands over.
+    return fromWindows1252(file.bytes);
 }
 
 // The text the window's line selector would show for `id`.
@@ -203,6 +200,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("desossa-batch"));
+    // Counts are written as the report writes its numbers ("7.352 páginas"), whatever the
+    // system's locale.
+    QLocale::setDefault(report::Report::defaultLocale());
     // The option parser's own texts (usage, unknown option) in Portuguese.
     installQtTranslations();
 

@@ -1,6 +1,7 @@
 #include "data/ModuleSettings.h"
 
 #include "engine/core/ModuleError.h"
+#include "engine/io/SmallFile.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -10,6 +11,28 @@
 #include <QStandardPaths>
 
 namespace desossa::ModuleSettings {
+
+namespace {
+
+// The key from the file. DESOSSA_CONFIG may name anything: only a regular file of at most
+// 16 KB reaches QSettings, which would read /dev/zero or a huge file whole. A file that is not
+// there reads as empty, as QSettings reads it.
+QString readRolePassword(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (!info.isFile())
+        throw ModuleError(
+            QStringLiteral("O arquivo de configuração %1 não pode ser lido").arg(path));
+    const SmallFile file = readSmallFile(path);
+    if (!file.problem.isEmpty())
+        throw ModuleError(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
+                              .arg(path, file.problem));
+    return QSettings(path, QSettings::IniFormat)
+        .value(QStringLiteral("database/role_password"))
+        .toString();
+}
+
+}  // namespace
 
 QString settingsFilePath() {
     const QString fromEnv = qEnvironmentVariable("DESOSSA_CONFIG");
@@ -38,9 +61,7 @@ QString rolePassword() {
                                              "pode ser lido")
                                   .arg(path));
     }
-    const QString value = QSettings(path, QSettings::IniFormat)
-                              .value(QStringLiteral("database/role_password"))
-                              .toString();
+    const QString value = readRolePassword(path);
     // As libpq ignores a .pgpass that others may read or change: a secret anyone can read is
     // no secret, and one anyone can write can be swapped.
     struct stat info {};

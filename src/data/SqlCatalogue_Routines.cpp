@@ -49,6 +49,41 @@ static const SqlStatement kRoutines[] = {
      "CARACTER ) \n"
      "VALUES ( :CHAVE , :DADOS )",
      ""},
+    // A list of values in one statement. Oracle runs the one-row insert once with arrays bound
+    // (an array execution); PostgreSQL unnests the array the values are written into.
+    {"InsereClausulaInLista.Numero",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "NUMERO ) \n"
+     "VALUES ( :CHAVE , :DADOS )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "NUMERO ) \n"
+     "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS NUMERIC[]))",
+     ""},
+    {"InsereClausulaInLista.Moeda",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "NUMERO ) \n"
+     "VALUES ( :CHAVE , TO_NUMBER(:DADOS, '999999999999999D9999', "
+     "'NLS_NUMERIC_CHARACTERS=''.,''') )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "NUMERO ) \n"
+     "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS NUMERIC[]))",
+     ""},
+    {"InsereClausulaInLista.Data",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "DATA )\n"
+     "VALUES ( :CHAVE , :DADOS )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "DATA )\n"
+     "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS TIMESTAMP[]))",
+     ""},
+    {"InsereClausulaInLista.Caracter",
+     "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
+     "CARACTER ) \n"
+     "VALUES ( :CHAVE , :DADOS )",
+     "INSERT INTO zenta.clausula_in ( CHAVE , \n"
+     "CARACTER ) \n"
+     "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS VARCHAR[]))",
+     ""},
 };
 
 std::span<const SqlStatement> routineStatements() {

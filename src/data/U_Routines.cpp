@@ -8,6 +8,7 @@
 #include "engine/sql/DbQuery.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <optional>
 
 namespace desossa {
@@ -107,6 +108,36 @@ void InsereClausulaIn(int Chave, const QVariant& valor) {
     query.bind(QStringLiteral("CHAVE"), Chave);
     query.bind(QStringLiteral("DADOS"), destino->valor);
     query.exec();
+}
+
+void InsereClausulaInLista(int Chave, const QVariantList& valores,
+                           const ExecutaClausulaIn& executa) {
+    // By statement, in the order each kind first appears; the IN-list is a set.
+    QList<std::pair<QByteArray, QVariantList>> porComando;
+    for (const QVariant& valor : valores) {
+        const std::optional<Destino> destino = destinoDe(valor);
+        if (!destino) throw ModuleError(QStringLiteral("Tipo de dado inválido!"));
+        const QByteArray nome =
+            QByteArray(destino->statement).replace("InsereClausulaIn.", "InsereClausulaInLista.");
+        auto it = std::find_if(porComando.begin(), porComando.end(),
+                               [&](const auto& grupo) { return grupo.first == nome; });
+        if (it == porComando.end()) it = porComando.insert(porComando.end(), {nome, {}});
+        it->second << destino->valor;
+    }
+    DbConnection& db = requireDataModule().DBXConnection;
+    for (const auto& [nome, lista] : porComando) {
+        for (qsizetype inicio = 0; inicio < lista.size(); inicio += kClausulaInPorComando) {
+            DbQuery query(db);
+            query.setSql(sqlText(nome.constData(), db.dialect()));
+            query.bind(QStringLiteral("CHAVE"), Chave);
+            query.bind(QStringLiteral("DADOS"), lista.mid(inicio, kClausulaInPorComando));
+            if (executa) {
+                executa(query);
+            } else {
+                query.exec();
+            }
+        }
+    }
 }
 
 }  // namespace desossa

@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QImage>
 #include <QVariant>
+#include <functional>
 
 namespace desossa {
+
+class DbQuery;
 
 // The small database routines every window uses. Each runs one statement on a temporary query
 // of Global_Library->DBXConnection and releases it on every path.
@@ -25,6 +28,18 @@ void LimpaClausulaIn(int Chave);
 // 8-bit signed, unsigned 16/32-bit, 64-bit integers, lists, ...) throws "Tipo de dado
 // inválido!" before anything runs.
 void InsereClausulaIn(int Chave, const QVariant& valor);
+
+// How one statement of InsereClausulaInLista runs; empty: DbQuery::exec.
+using ExecutaClausulaIn = std::function<void(DbQuery&)>;
+// Values written per statement by InsereClausulaInLista.
+inline constexpr qsizetype kClausulaInPorComando = 50000;
+
+// Adds every value of `valores` to the IN-list `Chave`, each in the column InsereClausulaIn
+// would choose, in one statement per kind and per kClausulaInPorComando values instead of one
+// per value. All kinds are checked before anything runs ("Tipo de dado inválido!"). A runner
+// that throws stops the writing between two statements, with the earlier ones written.
+void InsereClausulaInLista(int Chave, const QVariantList& valores,
+                           const ExecutaClausulaIn& executa = {});
 
 // Bytes of a logo blob as a bitmap: skips the legacy 8-byte graphic-field header when all three
 // of its fields match, then reads a BMP. Null image when the bytes are no bitmap.

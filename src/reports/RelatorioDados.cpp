@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 #include <QSet>
+#include <exception>
 
 namespace desossa {
 
@@ -67,18 +68,28 @@ void RelatorioDados::abreLinhaProducao() {
 }
 
 void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
-    LimpaClausulaIn(kChaveOrdemProducao);
+    limpaOrdensDaExecucao();
     if (apara(filtro.ordensProducao).isEmpty()) return;
     // An order typed twice would be joined twice and double its weights: write it once.
     QSet<int> escritas;
-    for (const QString& linha : linhasDoMemo(filtro.ordensProducao)) {
-        const QString valor = apara(linha);
-        if (valor.isEmpty()) continue;
-        const int ordem = paraInteiro(valor);
-        if (escritas.contains(ordem)) continue;
-        InsereClausulaIn(kChaveOrdemProducao, ordem);
-        escritas.insert(ordem);
+    QVariantList ordens;
+    // The orders before a line that is no number are written all the same, then its error
+    // leaves.
+    std::exception_ptr erro;
+    try {
+        for (const QString& linha : linhasDoMemo(filtro.ordensProducao)) {
+            const QString valor = apara(linha);
+            if (valor.isEmpty()) continue;
+            const int ordem = paraInteiro(valor);
+            if (escritas.contains(ordem)) continue;
+            ordens << ordem;
+            escritas.insert(ordem);
+        }
+    } catch (const std::exception&) {
+        erro = std::current_exception();
     }
+    InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
+    if (erro) std::rethrow_exception(erro);
 }
 
 void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro) {
@@ -122,22 +133,23 @@ void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro
     query.setSql(linhas.join(u'\n'));
     bindDatas();
     query.exec();
-    QList<double> ordens;
+    QVariantList ordens;
     while (query.next()) ordens << query.value(QStringLiteral("id_tabela_pcp")).toDouble();
     query.close();
     LimpaClausulaIn(kChaveOrdemProducao);
-    for (double ordem : ordens) InsereClausulaIn(kChaveOrdemProducao, ordem);
+    InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
 }
 
 void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
     LimpaClausulaIn(kChaveDestino);
     filtrarDestino = 0;
+    QVariantList destinos;
     for (const QString& linha : linhasDoMemo(filtro.destinos)) {
         const QString valor = apara(linha);
-        if (valor.isEmpty()) continue;
-        InsereClausulaIn(kChaveDestino, valor);
-        filtrarDestino = 1;
+        if (!valor.isEmpty()) destinos << valor;
     }
+    InsereClausulaInLista(kChaveDestino, destinos, executaDaExecucao());
+    if (!destinos.isEmpty()) filtrarDestino = 1;
 }
 
 void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {
@@ -187,6 +199,19 @@ SqlDialect RelatorioDados::dialeto() {
 
 AndamentoRelatorio& RelatorioDados::andamento() {
     return andamento_ ? *andamento_ : semAndamento_;
+}
+
+ExecutaClausulaIn RelatorioDados::executaDaExecucao() {
+    return [this](DbQuery& query) {
+        DbConnection& db = conexao();
+        if (db.dialect() != SqlDialect::PostgreSql) {
+            andamento().verifica();
+            query.exec();
+            return;
+        }
+        PgResultStream stream(db);
+        andamento().executa(stream, query.boundText());
+    };
 }
 
 void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/U_Routines.h"
 #include "engine/data/MemDataSet.h"
 #include "engine/sql/SqlDialect.h"
 #include "reports/AndamentoRelatorio.h"
@@ -87,6 +88,9 @@ private:
 
     // The run's progress and cancel switch; a blocking one outside a run.
     AndamentoRelatorio& andamento();
+    // Runs each statement of a key's values as the run's other statements run: cancelled by
+    // the run's switch, and between two of them.
+    ExecutaClausulaIn executaDaExecucao();
     // Clears key 1 as limpaOrdemProducao does, through the run's reader on PostgreSQL: a
     // month's key holds tens of thousands of orders, and the key table's trigger refreshes its
     // statistics after the delete, which must not stop the window.

@@ -14,6 +14,10 @@ struct RelatorioDadosEtapas {
                                         const FiltroRastreabilidade& filtro) {
         dados.InsereOrdemProducaoLote(filtro);
     }
+    // Key 1 from the orders typed in the filter, as a run writes it.
+    static void InsereOrdemProducao(RelatorioDados& dados, const FiltroRastreabilidade& filtro) {
+        dados.InsereOrdemProducao(filtro);
+    }
     // The report statements' nine parameters, from `filtro` and the flags of the last run.
     static void vinculaParametros(const RelatorioDados& dados, DbQuery& query,
                                   const FiltroRastreabilidade& filtro) {

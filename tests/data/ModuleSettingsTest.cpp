@@ -122,3 +122,54 @@ TEST(ModuleSettings, PasswordFileOthersCanReachIsRefused) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Senha do papel ZENTA_USER não")));
     }
 }
+
+// The file is read with a bound: one far larger than any settings file, or a device that never
+// ends, is refused at once, naming the file; one that changes is read anew each time.
+TEST(ModuleSettings, AFileTooLargeOrEndlessIsRefusedNamingIt) {
+    QTemporaryDir dir;
+    EnvOverride env("DESOSSA_ROLE_PASSWORD", std::nullopt);
+    const QString path = dir.filePath(QStringLiteral("desossa.conf"));
+    const auto escreve = [&](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const QByteArray senha = "[database]\nrole_password=SECRET7\n";
+    struct Case {
+        const char* what;
+        QString config;
+        QByteArray bytes;  // written to `path` first
+        QString expected;  // the password, or the start of the message
+        bool refused;
+    };
+    const Case cases[] = {
+        {"small", path, senha, QStringLiteral("SECRET7"), false},
+        {"the same path changed", path, "[database]\nrole_password=OUTRA8\n",
+         QStringLiteral("OUTRA8"), false},
+        {"just below the bound", path, senha + "; " + QByteArray(16 * 1024 - senha.size() - 3, 'x'),
+         QStringLiteral("SECRET7"), false},
+        {"50 MB", path, senha + "; " + QByteArray(50 << 20, 'x'),
+         QStringLiteral("Não foi possível ler o arquivo de configuração %1: tem mais de 16 KB")
+             .arg(path),
+         true},
+        {"endless device",
+         QStringLiteral("/dev/zero"),
+         {},
+         QStringLiteral("O arquivo de configuração /dev/zero (DESOSSA_CONFIG) não pode ser lido"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.isEmpty()) escreve(c.bytes);
+        EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(c.config));
+        try {
+            EXPECT_EQ(ModuleSettings::rolePassword(), c.expected);
+            EXPECT_FALSE(c.refused);
+        } catch (const ModuleError& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(e.message(), c.expected);
+        }
+    }
+}

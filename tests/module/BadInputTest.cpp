@@ -74,12 +74,16 @@ TEST(BadInput, EachBadTextIsAClearErrorAndAGoodTextConnectsAfterwards) {
         const char* senhaPapel = nullptr;
     };
     const Caso casos[] = {
-        {"null", QByteArray(), "Driver Oracle (QOCI)"},
-        {"empty", QByteArray(""), "Driver Oracle (QOCI)"},
-        {"1 MB of garbage", lixo, "Driver Oracle (QOCI)"},
+        {"null", QByteArray(), "O texto de conexão está vazio"},
+        {"empty", QByteArray(""), "O texto de conexão está vazio"},
+        {"4 KB of garbage", lixo.left(4096), "não é um texto de conexão"},
+        {"1 MB of garbage", lixo, "não é um texto de conexão"},
         {"1 MB of garbage in the URI", lixoUri, "SERVER NAME"},
-        {"lone CR", QByteArray("\r"), "Driver Oracle (QOCI)"},
-        {"lone LF", QByteArray("\n\n\n"), "Driver Oracle (QOCI)"},
+        {"lone CR", QByteArray("\r"), "O texto de conexão está vazio"},
+        {"lone LF", QByteArray("\n\n\n"), "O texto de conexão está vazio"},
+        {"postgres:// server name",
+         comLinha(bom, "SERVER NAME", QStringLiteral("postgres:///zenta")).toLatin1(),
+         "começa com \"postgresql://\""},
         {"invalid UTF-8 user",
          comLinha(bom, "USER NAME", QString())
              .toLatin1()

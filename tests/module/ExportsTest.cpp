@@ -76,8 +76,8 @@ TEST(Exports, ErrorsLeaveAsModuleErrorWithTheDatabasesMessage) {
         lib.dbSync(0, 0, nullptr);
         FAIL() << "connected";
     } catch (const ModuleError& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Driver Oracle (QOCI) não disponível nesta instalação do Qt"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O texto de conexão está vazio")))
+            << e.what();
     }
     lib.libExit();
 }

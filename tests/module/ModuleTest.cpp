@@ -102,11 +102,13 @@ TEST_F(ModuleTest, LineEndsAndKeyCaseAreAccepted) {
 TEST_F(ModuleTest, BlanksAroundTheEqualsSignLeaveTheDatabaseEmpty) {
     const QString blanks =
         QString(text).replace(QStringLiteral("SERVER NAME="), QStringLiteral("SERVER NAME = "));
-    EXPECT_EQ(messageOf([&] { sync(blanks); }),
-              QStringLiteral("Driver Oracle (QOCI) não disponível nesta instalação do Qt"));
+    EXPECT_TRUE(messageOf([&] {
+                    sync(blanks);
+                }).startsWith(QStringLiteral("Falta a linha SERVER NAME no texto de conexão")));
     EXPECT_EQ(Global_Library->DBXConnection.serverName(), QString());
-    EXPECT_EQ(messageOf([&] { moduleDBSyncXE(nullptr); }),
-              QStringLiteral("Driver Oracle (QOCI) não disponível nesta instalação do Qt"));
+    EXPECT_TRUE(messageOf([&] {
+                    moduleDBSyncXE(nullptr);
+                }).startsWith(QStringLiteral("O texto de conexão está vazio")));
 }
 
 TEST_F(ModuleTest, PasswordWithEqualsSignsAndTheFirstUserLineWin) {

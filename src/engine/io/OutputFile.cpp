@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -113,6 +114,50 @@ private:
     sigset_t pipe_{};
     sigset_t previous_{};
 };
+
+// "dir/.name.XXXXXX" beside `target`.
+QByteArray hiddenName(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return folderOf(target) + "/." + target.mid(slash + 1) + ".XXXXXX";
+}
+
+// Fills the trailing XXXXXX of `name`.
+void randomSuffix(QByteArray& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+}
+
+// The errors of an open with O_TMPFILE where the file system or the kernel lacks it.
+bool tmpfileUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// The mode a new file gets, 0666 less the umask, for the way without unnamed files: read from
+// the process's status, since setting the umask to learn it would change it for every thread.
+mode_t umaskedMode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return 0666 & ~mode_t(mask);
+        }
+    }
+    return 0644;
+}
+
+// Gives the unnamed file of `fd` the name `path`; false with errno set when it cannot.
+bool linkUnnamed(int fd, const QByteArray& path) {
+    // The /proc form needs no privilege; AT_EMPTY_PATH, for where /proc is missing, does.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return false;
+    return ::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0;
+}
 
 }  // namespace
 
@@ -224,12 +269,22 @@ OutputFile::OutputFile(const QString& path) : path_(path) {
         }
         return;
     }
-    // In the target's folder, so the final rename never crosses file systems.
-    const qsizetype slash = target_.lastIndexOf('/');
-    QByteArray name = folderOf(target_) + "/." + target_.mid(slash + 1) + ".XXXXXX";
+    // In the target's folder, so the file is named without crossing file systems. Unnamed
+    // while it is written: a run killed meanwhile leaves nothing behind. Made with 0666, the
+    // kernel applies the umask, which gives the mode of a new file.
+    fd_ = ::open(folderOf(target_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        struct stat made {};
+        newMode_ = ::fstat(fd_, &made) == 0 ? (made.st_mode & 0777) : umaskedMode();
+        return;
+    }
+    // A file system without unnamed files (NFS, older kernels): a hidden name beside it.
+    if (!tmpfileUnsupported(errno)) throwSystemError(path, errno);
+    QByteArray name = hiddenName(target_);
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) throwSystemError(path, errno);
     temporary_ = name;
+    newMode_ = umaskedMode();
 }
 
 OutputFile::~OutputFile() {
@@ -264,22 +319,44 @@ void OutputFile::write(const MemoryFile& scratch) {
 
 void OutputFile::commit() {
     if (fd_ < 0) throwWriteError(path_, QStringLiteral("o arquivo já foi fechado."));
-    if (!stream_) {
-        // The temporary file is private (0600); the export keeps the permissions and owner of
-        // the file it replaces, or is readable by all (reading the umask would change it for
-        // every thread).
-        struct stat old {};
-        const bool replacing = ::stat(target_.constData(), &old) == 0;
-        ::fchmod(fd_, replacing ? (old.st_mode & 07777) : 0644);
-        if (replacing && ::geteuid() == 0) {
-            [[maybe_unused]] const int kept = ::fchown(fd_, old.st_uid, old.st_gid);
-        }
+    if (stream_) {
+        if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) throwSystemError(path_, errno);
+        return;
     }
-    // Some file systems (NFS) tell of a full disk only here.
-    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) throwSystemError(path_, errno);
-    if (stream_) return;
+    // A file replaced keeps its permissions and owner; a new one gets what the umask leaves.
+    struct stat old {};
+    const bool replacing = ::stat(target_.constData(), &old) == 0;
+    ::fchmod(fd_, replacing ? (old.st_mode & 07777) : newMode_);
+    if (replacing && ::geteuid() == 0) {
+        [[maybe_unused]] const int kept = ::fchown(fd_, old.st_uid, old.st_gid);
+    }
+    if (temporary_.isEmpty()) {
+        // A new file takes its name in one step; a file there already is replaced through a
+        // hidden name, renamed over it at once.
+        if (!replacing && linkUnnamed(fd_, target_)) return closeCommitted();
+        if (!replacing && errno != EEXIST) throwSystemError(path_, errno);
+        for (int attempt = 0; attempt < 100 && temporary_.isEmpty(); ++attempt) {
+            QByteArray name = hiddenName(target_);
+            randomSuffix(name);
+            if (linkUnnamed(fd_, name)) {
+                temporary_ = name;
+            } else if (errno != EEXIST) {
+                throwSystemError(path_, errno);
+            }
+        }
+        if (temporary_.isEmpty()) throwSystemError(path_, EEXIST);
+    } else if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) {
+        // Some file systems (NFS) tell of a full disk only here.
+        throwSystemError(path_, errno);
+    }
     if (::rename(temporary_.constData(), target_.constData()) != 0) throwSystemError(path_, errno);
     temporary_.clear();
+    closeCommitted();
+}
+
+void OutputFile::closeCommitted() {
+    if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0 && errno != EINTR)
+        throwSystemError(path_, errno);
 }
 
 MemoryFile::MemoryFile() : fd_(::memfd_create("desossa-saida", MFD_CLOEXEC)) {

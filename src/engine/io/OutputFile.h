@@ -8,9 +8,12 @@ namespace desossa {
 class MemoryFile;
 
 // A file a user named, and the one way bytes get there. What the path holds decides how:
-// - a regular file, or nothing yet: the bytes go to a hidden temporary file beside it, put in
-//   its place by commit in one rename, so an export that fails or is cancelled leaves no half
-//   file and an older file at the path stays as it was. A symbolic link is followed: the file
+// - a regular file, or nothing yet: the bytes go to an unnamed file in its folder (O_TMPFILE),
+//   named by commit only when complete, so an export that fails, is cancelled or is killed
+//   leaves nothing, and an older file at the path stays as it was until it is replaced in one
+//   rename. Where the file system has no unnamed files, a hidden temporary file beside it
+//   takes their place. A new file gets the mode the umask leaves (0666 less the umask); a file
+//   replaced keeps its mode (and, for root, its owner). A symbolic link is followed: the file
 //   it names is replaced and the link stays a link.
 // - a character device or a FIFO (/dev/null, a pipe another program reads): the bytes are
 //   written straight into it; nothing is created or renamed. Opening a FIFO waits for its
@@ -21,7 +24,7 @@ class MemoryFile;
 class OutputFile {
 public:
     explicit OutputFile(const QString& path);
-    // Removes the temporary file unless committed.
+    // Removes the temporary file unless committed (an unnamed one goes with its descriptor).
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -48,11 +51,15 @@ public:
     static QString systemReason(int error);
 
 private:
+    // Closes the descriptor of a file already named; throws when closing fails.
+    void closeCommitted();
+
     QString path_;
     QByteArray target_;     // the file replaced (symbolic links followed) or the stream's path
-    QByteArray temporary_;  // empty for a stream
+    QByteArray temporary_;  // the hidden name; empty for a stream or while the file is unnamed
     int fd_ = -1;
     bool stream_ = false;
+    unsigned newMode_ = 0644;  // permissions of a new file
 };
 
 // A file in memory for libraries that write by name and seek back (a workbook's zip, Qt's PDF

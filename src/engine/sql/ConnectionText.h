@@ -26,8 +26,15 @@ QString connectionTextFromAnsi(const char* text);
 QString connectionTextValue(const QString& text, const QString& name);
 ConnectionParameters parseConnectionText(const QString& text);
 
+// What makes `text` unusable, as a Portuguese sentence for the user; empty when nothing is seen
+// wrong. A text is refused when it has no line of the four names at all (empty, or not a
+// connection text), or when its "SERVER NAME" line is missing or empty: without it nothing
+// says where to connect.
+QString connectionTextProblem(const QString& text);
+
 // Sets database, user, password and "DEFAULT COMPANY" on `connection`, in that order (an open
-// connection closes at the first change); does not open it.
+// connection closes at the first change); does not open it. Then throws ModuleError with
+// connectionTextProblem's sentence for a text that cannot be right.
 void applyConnectionText(DbConnection& connection, const QString& text);
 
 }  // namespace desossa

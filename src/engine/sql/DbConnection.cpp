@@ -4,6 +4,7 @@
 #include "engine/sql/ServerName.h"
 #include "engine/sql/SqlErrors.h"
 
+#include <libpq-fe.h>
 #include <QHash>
 #include <QSqlDriver>
 
@@ -18,6 +19,8 @@ struct DbConnection::Impl {
     QHash<QString, QString> params;  // by upper-case name
     std::function<void(DbConnection&)> afterConnect;
     QSqlDatabase db;
+    // The server's last word on ending the session (a shutdown or a terminated backend).
+    QString goingAway;
 
     void release() {
         if (!db.isValid()) return;
@@ -28,6 +31,24 @@ struct DbConnection::Impl {
 };
 
 namespace {
+
+// libpq hands notices to a receiver that, by default, prints them on standard error. Here
+// they are dropped, except what the server says of ending the session (SQLSTATE class 57,
+// operator intervention), kept for the message of the lost connection.
+void noticeReceived(void* arg, const PGresult* notice) {
+    const char* state = PQresultErrorField(notice, PG_DIAG_SQLSTATE);
+    if (!state || qstrncmp(state, "57", 2) != 0) return;
+    const char* text = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+    *static_cast<QString*>(arg) = QString::fromUtf8(text ? text : "");
+}
+
+// The libpq connection under Qt's driver, or null.
+PGconn* libpqHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
 
 QString uniqueQtName(const QString& name) {
     // Two connections may share a component name (a library loaded twice, tests).
@@ -111,6 +132,9 @@ void DbConnection::open() {
         d_->release();
         throw error;
     }
+    d_->goingAway.clear();
+    if (PGconn* conn = libpqHandle(d_->db))
+        PQsetNoticeReceiver(conn, noticeReceived, &d_->goingAway);
     // Auto-commit: Qt's drivers leave every statement in its own transaction unless told
     // otherwise, and this class never calls transaction().
     if (d_->afterConnect) d_->afterConnect(*this);
@@ -122,6 +146,16 @@ void DbConnection::close() {
 
 bool DbConnection::isOpen() const {
     return d_->db.isValid() && d_->db.isOpen();
+}
+
+ModuleError DbConnection::failure(const ModuleError& error) const {
+    PGconn* conn = libpqHandle(d_->db);
+    if (!conn || PQstatus(conn) != CONNECTION_BAD) return error;
+    QString said = error.message();
+    if (!d_->goingAway.isEmpty() && !said.contains(d_->goingAway))
+        said = d_->goingAway + u'\n' + said;
+    return ModuleError(QStringLiteral("A conexão com o banco de dados foi perdida: %1").arg(said),
+                       error.sqlState());
 }
 
 SqlDialect DbConnection::dialect() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ModuleError.h"
 #include "engine/sql/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -18,6 +19,9 @@ namespace desossa {
 //   connection stays open.
 // - Auto-commit: every statement commits on its own; the module never opens a transaction.
 // - Errors are thrown as ModuleError with the server's message and SQLSTATE.
+// - What a PostgreSQL server sends besides results (notices, warnings, the word of a server
+//   going down) never reaches standard error; a connection that went away is said in the
+//   module's words, with the server's text after them (failure()).
 class DbConnection {
 public:
     explicit DbConnection(QString connectionName);
@@ -39,6 +43,11 @@ public:
     void open();
     void close();
     bool isOpen() const;
+
+    // The error to throw for `error`, a statement's failure with the database's text: when the
+    // connection was lost meanwhile, "A conexão com o banco de dados foi perdida: " followed by
+    // what the server said of its going (a shutdown's warning) and the text, both unchanged.
+    ModuleError failure(const ModuleError& error) const;
 
     SqlDialect dialect() const;
     // The Qt connection, for queries made through DbQuery only.

@@ -59,14 +59,22 @@ struct DbQuery::Impl {
             QStringList marks;
             for (qsizetype k = 0; k < parsed.occurrences.size(); ++k) marks << QStringLiteral("?");
             ok = query->prepare(parsed.join(marks));
+            // A list bound makes an array execution: one round trip for all its rows.
+            qsizetype rows = -1;
+            for (const QVariant& v : values)
+                if (v.typeId() == QMetaType::QVariantList) rows = v.toList().size();
             if (ok) {
-                for (qsizetype k = 0; k < parsed.occurrences.size(); ++k)
-                    query->bindValue(int(k), boundValue(parsed.occurrences.at(k)));
-                ok = query->exec();
+                for (qsizetype k = 0; k < parsed.occurrences.size(); ++k) {
+                    QVariant v = boundValue(parsed.occurrences.at(k));
+                    if (rows >= 0 && v.typeId() != QMetaType::QVariantList)
+                        v = QVariantList(rows, v);
+                    query->bindValue(int(k), v);
+                }
+                ok = rows >= 0 ? query->execBatch() : query->exec();
             }
         }
         if (!ok) {
-            const ModuleError error = toModuleError(query->lastError());
+            const ModuleError error = connection.failure(toModuleError(query->lastError()));
             query.reset();
             throw error;
         }

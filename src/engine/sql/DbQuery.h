@@ -23,6 +23,9 @@ public:
 
     void setSql(const QString& sql);
     // Binds by name; the QVariant's type is the bound type (int, double, QDate/QDateTime, QString).
+    // A QVariantList is an array of values: Oracle runs the statement once for each (an array
+    // execution, the other values repeated); PostgreSQL gets the array's text, which the
+    // statement casts and unnests.
     void bind(const QString& name, const QVariant& value);
 
     // The PostgreSQL text exec() runs: the bound values written in as literals (PgLiteral.h).

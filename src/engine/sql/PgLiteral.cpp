@@ -37,10 +37,60 @@ QString doubleLiteral(double value) {
     return signedNumber(text);
 }
 
+// One element of an array's text: numbers bare, everything else double-quoted with its
+// quotes and backslashes escaped, as PostgreSQL's array input reads them.
+QString arrayElement(const QVariant& value) {
+    if (value.isNull()) return QStringLiteral("NULL");
+    QString text;
+    switch (value.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::UChar:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            return value.toString();
+        case QMetaType::Float:
+        case QMetaType::Double:
+            if (!std::isfinite(value.toDouble()))
+                throw ModuleError(
+                    QStringLiteral("Valor numérico inválido: %1").arg(value.toDouble()));
+            return QString::number(value.toDouble(), 'g', 17);
+        case QMetaType::QDate:
+            text = value.toDate().toString(Qt::ISODate);
+            break;
+        case QMetaType::QDateTime:
+            text = value.toDateTime().toLocalTime().toString(
+                QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            break;
+        default:
+            text = value.toString();
+    }
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') out += u'\\';
+        out += c;
+    }
+    out += u'"';
+    return out;
+}
+
 }  // namespace
 
 QString pgLiteral(const QVariant& value) {
     if (value.isNull()) return QStringLiteral("NULL");
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        QStringList elements;
+        elements.reserve(list.size());
+        for (const QVariant& v : list) elements << arrayElement(v);
+        return stringLiteral(u'{' + elements.join(u',') + u'}');
+    }
     switch (value.typeId()) {
         case QMetaType::Bool:
             return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");

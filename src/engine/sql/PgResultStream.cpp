@@ -53,7 +53,7 @@ void PgResultStream::start(const QString& sql) {
     if (PQsetnonblocking(conn_, 1) != 0 || !PQsendQuery(conn_, sql.toUtf8().constData())) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
         PQsetnonblocking(conn_, 0);
-        throw ModuleError(message);
+        throw connection_.failure(ModuleError(message));
     }
     // Without it libpq would hold the whole result in its own memory until the last row.
     PQsetSingleRowMode(conn_);
@@ -189,7 +189,7 @@ void PgResultStream::wait(Wait mode, const std::function<bool()>& stop) {
         else
             pump(0);
     }
-    if (error_) throw *error_;
+    if (error_) throw connection_.failure(*error_);
 }
 
 void PgResultStream::run(const QString& sql) {

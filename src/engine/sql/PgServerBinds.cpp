@@ -36,10 +36,13 @@ void execWithServerBinds(DbConnection& connection, const NamedParameters& statem
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    const QString message =
-        QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn))
-            .trimmed();
-    throw ModuleError(message, QString::fromLatin1(state ? state : ""));
+    // A lost connection's whole story (the server's last message, then libpq's) is in the
+    // connection's text; the result holds only its end.
+    const bool lost = PQstatus(conn) == CONNECTION_BAD;
+    const QString message = QString::fromUtf8(result && !lost ? PQresultErrorMessage(result.get())
+                                                              : PQerrorMessage(conn))
+                                .trimmed();
+    throw connection.failure(ModuleError(message, QString::fromLatin1(state ? state : "")));
 }
 
 }  // namespace desossa

@@ -41,6 +41,11 @@ SqlDialect dialectOf(const QString& serverName) {
 
 ServerName parseServerName(const QString& serverName) {
     ServerName out;
+    // libpq's other spelling of its scheme; never an Oracle connect identifier.
+    if (serverName.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive))
+        fail(
+            QStringLiteral("um endereço PostgreSQL começa com \"postgresql://\", não com "
+                           "\"postgres://\""));
     if (dialectOf(serverName) == SqlDialect::Oracle) {
         out.driver = QStringLiteral("QOCI");
         out.database = serverName;

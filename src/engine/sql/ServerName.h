@@ -8,7 +8,8 @@ namespace desossa {
 
 // Where a "SERVER NAME" points. A text starting with "postgresql://" is a PostgreSQL URI
 // (postgresql://host:port/db or postgresql:///db?host=<socket folder>&port=N, percent-encoded);
-// anything else is an Oracle connect identifier, used unchanged as the database name.
+// anything else is an Oracle connect identifier, used unchanged as the database name, except
+// "postgres://", libpq's other spelling, which is refused with a word on the right one.
 struct ServerName {
     SqlDialect dialect = SqlDialect::Oracle;
     QString driver;  // Qt driver name: QPSQL or QOCI

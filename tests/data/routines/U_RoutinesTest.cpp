@@ -270,3 +270,79 @@ TEST(BitmapFromBlob, ShortBlobsAreReadFromTheStart) {
 
 }  // namespace
 }  // namespace desossa
+
+namespace desossa {
+namespace {
+
+bool mesmasLinhas(const QList<LinhaClausula>& a, const QList<LinhaClausula>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].numero != b[i].numero || a[i].data != b[i].data || a[i].caracter != b[i].caracter)
+            return false;
+    }
+    return true;
+}
+
+// A key's values in one statement per kind store what one insert per value stores, the texts
+// an array's text must escape included.
+TEST_F(RoutinesTest, InsereClausulaInListaStoresWhatOneInsertPerValueStores) {
+    const QDateTime quando(QDate(2024, 2, 1), QTime(13, 45, 10));
+    const QVariantList valores{
+        1234,
+        QVariant::fromValue<short>(-7),
+        QVariant::fromValue<uchar>(200),
+        QVariant::fromValue<float>(2.5f),
+        1234567.125,
+        -0.5,
+        QVariant::fromValue(Currency{123456}),
+        quando,
+        QDate(2024, 2, 29),
+        QStringLiteral("MI"),
+        QStringLiteral("Açougue"),
+        QByteArray("A\x80\x96\xe7"),
+        QStringLiteral("aspas \" e \\ barra"),
+        QStringLiteral("{chaves},vírgula"),
+        QStringLiteral("NULL"),
+        QStringLiteral(" espaços "),
+        QStringLiteral("'apóstrofo'"),
+    };
+    for (const QVariant& v : valores) InsereClausulaIn(40, v);
+    InsereClausulaInLista(41, valores);
+    EXPECT_EQ(linhas(41).size(), valores.size());
+    EXPECT_TRUE(mesmasLinhas(linhas(41), linhas(40)));
+    InsereClausulaInLista(42, {});
+    EXPECT_TRUE(linhas(42).isEmpty());
+}
+
+TEST_F(RoutinesTest, InsereClausulaInListaRefusesBeforeRunningAndStopsBetweenStatements) {
+    try {
+        InsereClausulaInLista(43, {1, 2, true});
+        ADD_FAILURE() << "accepted";
+    } catch (const ModuleError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!"));
+    }
+    EXPECT_TRUE(linhas(43).isEmpty());
+
+    QVariantList muitos;
+    for (int i = 0; i <= kClausulaInPorComando; ++i) muitos << i;
+    int comandos = 0;
+    InsereClausulaInLista(44, muitos, [&](DbQuery& q) {
+        ++comandos;
+        q.exec();
+    });
+    EXPECT_EQ(comandos, 2);
+    EXPECT_EQ(linhas(44).size(), muitos.size());
+
+    struct Parou {};
+    comandos = 0;
+    EXPECT_THROW(InsereClausulaInLista(45, muitos,
+                                       [&](DbQuery& q) {
+                                           if (++comandos == 2) throw Parou{};
+                                           q.exec();
+                                       }),
+                 Parou);
+    EXPECT_EQ(linhas(45).size(), kClausulaInPorComando);
+}
+
+}  // namespace
+}  // namespace desossa

@@ -47,10 +47,17 @@ TEST(ServerName, PostgreSqlOptionsAndTimeout) {
 }
 
 TEST(ServerName, RefusesMalformedUris) {
-    for (const char* text : {"postgresql:///zenta?port=abc", "postgresql:///zenta?port=70000",
-                             "postgresql:///zenta?bogus=1", "postgresql:///zenta?sslmode=a;b",
-                             "postgresql://host/", "postgresql://h:99999999/d"}) {
+    for (const char* text :
+         {"postgresql:///zenta?port=abc", "postgresql:///zenta?port=70000",
+          "postgresql:///zenta?bogus=1", "postgresql:///zenta?sslmode=a;b", "postgresql://host/",
+          "postgresql://h:99999999/d", "postgres:///zenta?host=/tmp", "POSTGRES://h/d"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseServerName(QString::fromUtf8(text)), ModuleError);
+    }
+    try {
+        parseServerName(QStringLiteral("postgres://h/zenta"));
+    } catch (const ModuleError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("SERVER NAME inválido (um endereço PostgreSQL começa "
+                                              "com \"postgresql://\", não com \"postgres://\")"));
     }
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -322,6 +323,98 @@ TEST_F(SaidaDoBatch, ADayWithoutProductionSaysSoAndWritesItsHeader) {
           QStringLiteral("Nenhuma produção atende aos filtros informados.")})
         EXPECT_TRUE(paginas.contains(parte)) << parte.toStdString() << "\n"
                                              << paginas.toStdString();
+}
+
+// The connection file as the module reads a host's text: Windows-1252, read with a bound, from
+// a file or a pipe; a text that cannot be right says what is wrong with it. Under a C locale,
+// which changes nothing of what the command writes.
+TEST_F(SaidaDoBatch, TheConnectionFileIsReadAsTheModuleReadsItsText) {
+    const QString papel = QStringLiteral("t_cp1252_%1").arg(QCoreApplication::applicationPid());
+    banco_->exec(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD "
+                                "'pre\u00e7o\u20ac\u2013'; GRANT zenta_user TO %1")
+                     .arg(papel));
+    QByteArray comPapel;
+    for (const QString& linha : banco_->connectionText().split(QStringLiteral("\r\n"))) {
+        if (linha.startsWith(QStringLiteral("USER NAME=")))
+            comPapel += "USER NAME=" + papel.toLatin1() + "\r\n";
+        else if (linha.startsWith(QStringLiteral("PASSWORD=")))
+            comPapel += "PASSWORD=pre\xe7o\x80\x96\r\n";  // "preço€–" in Windows-1252
+        else if (!linha.isEmpty())
+            comPapel += linha.toLatin1() + "\r\n";
+    }
+    QTemporaryDir temporaria;
+    const QDir pasta(temporaria.path());
+    struct Caso {
+        const char* nome;
+        QByteArray texto;  // written to a file first; null: `arquivo` as it is
+        QString arquivo;   // empty: the file written
+        bool pipe;         // handed over as a shell's <(cat file)
+        int status;
+        QString mensagem;
+    };
+    const QString longo = pasta.filePath(QStringLiteral("longo.txt"));
+    const Caso casos[] = {
+        {"pipe", banco_->connectionText().toLatin1(), {}, true, 0, QStringLiteral("gravada")},
+        {"Windows-1252 password", comPapel, {}, false, 0, QStringLiteral("gravada")},
+        {"endless device",
+         {},
+         QStringLiteral("/dev/zero"),
+         false,
+         1,
+         QStringLiteral("não foi possível ler o arquivo de conexão \"/dev/zero\": tem mais de "
+                        "16 KB.")},
+        {"20 KB", banco_->connectionText().toLatin1() + QByteArray(20 * 1024, '#'), longo, false, 1,
+         QStringLiteral("não foi possível ler o arquivo de conexão \"%1\": tem mais de 16 KB.")
+             .arg(longo)},
+        {"20 KB through a pipe",
+         banco_->connectionText().toLatin1() + QByteArray(20 * 1024, '#'),
+         {},
+         true,
+         1,
+         QStringLiteral("tem mais de 16 KB.")},
+        {"empty", QByteArray(""), {}, false, 1, QStringLiteral("O texto de conexão está vazio")},
+        {"not a connection text",
+         QByteArray("\x01\xfe=\x80qualquer coisa\n\xff"),
+         {},
+         false,
+         1,
+         QStringLiteral("O texto recebido não é um texto de conexão")},
+        {"postgres://",
+         QByteArray("SERVER NAME=postgres:///zenta\r\nUSER NAME=u\r\n"),
+         {},
+         false,
+         1,
+         QStringLiteral("começa com \"postgresql://\", não com \"postgres://\"")},
+    };
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo =
+            c.arquivo.isEmpty() ? pasta.filePath(QStringLiteral("c.txt")) : c.arquivo;
+        if (!c.texto.isNull()) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.texto);
+        }
+        QStringList resto = args(pasta.filePath(QStringLiteral("r.csv")), QStringLiteral("csv"));
+        resto.removeAt(0);
+        resto.removeAt(0);
+        const Execucao e =
+            c.pipe ? executa(QStringLiteral("bash"),
+                             QStringList{QStringLiteral("-c"),
+                                         QStringLiteral("exec \"$0\" --connection <(cat \"$1\") "
+                                                        "\"${@:2}\""),
+                                         kBatch, arquivo} +
+                                 resto,
+                             ambiente)
+                   : executa(kBatch, QStringList{QStringLiteral("--connection"), arquivo} + resto,
+                             ambiente);
+        EXPECT_EQ(e.status, c.status) << e.saida.toStdString();
+        EXPECT_TRUE(e.saida.contains(c.mensagem)) << e.saida.toStdString();
+    }
+    banco_->exec(QStringLiteral("DROP ROLE %1").arg(papel));
 }
 
 // What the command says, with the cause in the user's terms; the option errors before any

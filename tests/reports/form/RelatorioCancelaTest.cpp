@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -31,6 +32,10 @@ struct Caso {
     const char* tabela;  // held locked, so the phase's statement waits on the server
     const char* fase;    // what the window says meanwhile
     Como como;
+    // The lock's mode; "share update exclusive" stops only the key table's statistics refresh
+    // after a statement of 100 rows or more.
+    const char* modo = "access exclusive";
+    int ordensDigitadas = 0;  // typed orders: the scenario's one and as many more
 };
 
 class RelatorioCancelaTest : public ::testing::TestWithParam<Caso> {
@@ -42,7 +47,7 @@ protected:
         criaDialogosPesquisa(nullptr);
         form = std::make_unique<TF_RRastreabilidadeSinteseDesossa>();
         const int produto = cenario.produto({});
-        const int ordem = cenario.ordem(cenario.linha());
+        ordem = cenario.ordem(cenario.linha());
         cenario.lote({.item = cenario.item({.ordem = ordem, .produto = produto})});
         form->show();
         form->activateWindow();
@@ -69,6 +74,7 @@ protected:
     ReportScenario cenario;
     ConnectedModule modulo;
     std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
+    int ordem = 0;
 };
 
 TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) {
@@ -76,9 +82,14 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     QSqlDatabase admin = banco.admin();
     ASSERT_TRUE(admin.transaction());
     QSqlQuery trava(admin);
-    expectOk(trava.exec(QStringLiteral("lock table %1 in access exclusive mode")
-                            .arg(QString::fromLatin1(caso.tabela))),
+    expectOk(trava.exec(QStringLiteral("lock table %1 in %2 mode")
+                            .arg(QString::fromLatin1(caso.tabela), QString::fromLatin1(caso.modo))),
              trava);
+    if (caso.ordensDigitadas > 0) {
+        QStringList ordens{QString::number(ordem)};
+        for (int i = 1; i <= caso.ordensDigitadas; ++i) ordens << QString::number(900000 + i);
+        form->edtOrdemProducao->setPlainText(ordens.join(u'\n'));
+    }
 
     // Turns of the window's loop seen while the statement waits on the lock: the run is
     // cancelled only after a few, and the lock is held until then.
@@ -158,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The previous run's orders deleted from the key table (a month's tens
                       // of thousands, with the table's statistics refreshed after them).
                       Caso{"zenta.clausula_in", "Gravando os filtros…", Como::Esc},
+                      // Typed orders, written in one statement that waits on the server.
+                      Caso{"zenta.clausula_in_sessao", "Gravando os filtros…", Como::Botao,
+                           "share update exclusive", 200},
                       Caso{"zenta_ven.tipo_conservacao", "Pesquisando a produção…", Como::Esc},
                       Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Botao},
                       Caso{"zenta_pec.pesagem_desossa", "Pesquisando as entradas…", Como::Fechar}),
