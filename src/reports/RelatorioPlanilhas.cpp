@@ -160,6 +160,28 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
     return resumo;
 }
 
+table::TableSheet planilhaDeProducao(const DataSource* producao) {
+    return {
+        QStringLiteral("Produção"),
+        producao,
+        {texto(u"PROCESSO", u"Processo"), data(u"DATA_PRODUCAO", u"Data Produção"),
+         numero(u"CODIGO_PRODUTO", u"Produto", kCodigo), texto(u"DESCRICAO_PRODUTO", u"Descrição"),
+         texto(u"CODIGO_RASTREABILIDADE", u"Código de Rastreabilidade"),
+         numero(u"QUANTIDADE", u"Peças", kInteiro), numero(u"VOLUME", u"Volume (cx)", kInteiro),
+         numero(u"PESO", u"Peso", kPeso), numero(u"OP", u"O.P.", kCodigo),
+         texto(u"CONSERVACAO", u"Conservação"), texto(u"DESTINO", u"Destino"),
+         texto(u"SIF", u"SIF")}};
+}
+
+table::TableSheet planilhaDeEntradas(const DataSource* entradas) {
+    return {QStringLiteral("Entradas"),
+            entradas,
+            {texto(u"DESCRICAO", u"Tipo Peça"), texto(u"TIPO", u"Tipo"),
+             numero(u"TOTAL", u"Peças", kInteiro), numero(u"PESO", u"Peso", kPeso),
+             data(u"DATA_ABATE", u"Data Abate"), numero(u"OP", u"O.P.", kCodigo),
+             texto(u"PROCEDENCIA", u"Procedência"), texto(u"SIF", u"SIF")}};
+}
+
 table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSource* entradas,
                                         const FiltroRastreabilidade& filtro) {
     table::TableSheets planilhas;
@@ -169,22 +191,8 @@ table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSo
                                                           filtro, QDateTime::currentDateTime());
                              }});
     }
-    planilhas.push_back(
-        {QStringLiteral("Produção"),
-         producao,
-         {texto(u"PROCESSO", u"Processo"), data(u"DATA_PRODUCAO", u"Data Produção"),
-          numero(u"CODIGO_PRODUTO", u"Produto", kCodigo), texto(u"DESCRICAO_PRODUTO", u"Descrição"),
-          texto(u"CODIGO_RASTREABILIDADE", u"Código de Rastreabilidade"),
-          numero(u"QUANTIDADE", u"Peças", kInteiro), numero(u"VOLUME", u"Volume (cx)", kInteiro),
-          numero(u"PESO", u"Peso", kPeso), numero(u"OP", u"O.P.", kCodigo),
-          texto(u"CONSERVACAO", u"Conservação"), texto(u"DESTINO", u"Destino"),
-          texto(u"SIF", u"SIF")}});
-    planilhas.push_back({QStringLiteral("Entradas"),
-                         entradas,
-                         {texto(u"DESCRICAO", u"Tipo Peça"), texto(u"TIPO", u"Tipo"),
-                          numero(u"TOTAL", u"Peças", kInteiro), numero(u"PESO", u"Peso", kPeso),
-                          data(u"DATA_ABATE", u"Data Abate"), numero(u"OP", u"O.P.", kCodigo),
-                          texto(u"PROCEDENCIA", u"Procedência"), texto(u"SIF", u"SIF")}});
+    planilhas.push_back(planilhaDeProducao(producao));
+    planilhas.push_back(planilhaDeEntradas(entradas));
     return planilhas;
 }
 
