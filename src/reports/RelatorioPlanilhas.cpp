@@ -61,6 +61,26 @@ SummaryTable tabelaDeParticipacao(const QString& titulo, const QString& rotulo,
     return tabela;
 }
 
+// Produced weight over weight entered per production date and for the period, over the orders
+// the report shows: each order's entries shared among its dates by the weight it produced.
+SummaryTable tabelaDeRendimento(const TotaisRelatorio& totais) {
+    const auto rendimento = [](double produzido, double entradas) {
+        return entradas > 0.0 ? QVariant(produzido / entradas) : QVariant();
+    };
+    SummaryTable tabela{QStringLiteral("Rendimento"),
+                        {{QStringLiteral("Data Produção"), ColumnKind::Date, kData},
+                         {QStringLiteral("Produzido (kg)"), ColumnKind::Number, kPeso},
+                         {QStringLiteral("Entradas (kg)"), ColumnKind::Number, kPeso},
+                         {QStringLiteral("Rendimento"), ColumnKind::Number, kParticipacao}},
+                        {}};
+    for (const TotaisRelatorio::Rendimento& dia : totais.rendimentoPorData)
+        tabela.rows.push_back(
+            {dia.data, dia.produzido, dia.entradas, rendimento(dia.produzido, dia.entradas)});
+    tabela.total = {QStringLiteral("Período"), totais.geral.peso, totais.entradasGeral.peso,
+                    rendimento(totais.geral.peso, totais.entradasGeral.peso)};
+    return tabela;
+}
+
 // The process in a word, for a chart's title: the report's titles are long.
 QString processoCurto(const TotaisRelatorio::Processo& processo) {
     if (processo.tipo == u"D") return QStringLiteral("Desossa");
@@ -124,6 +144,9 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
                     (variosProcessos ? QStringLiteral(" - ") + processoCurto(processo) : QString()),
                 resumo.tables.size() - 1, kColunaPeso));
         }
+
+        if (!totais.rendimentoPorData.empty() && totais.entradasGeral.peso > 0.0)
+            resumo.tables.push_back(tabelaDeRendimento(totais));
 
         resumo.tables.push_back(tabelaDeParticipacao(QStringLiteral("Por destino"),
                                                      QStringLiteral("Destino"), totais.porDestino,
