@@ -64,6 +64,49 @@ void completeRange(std::optional<QDate>& start, std::optional<QDate>& end, const
         throw OptionError{*invertido};
 }
 
+// A trace takes no report filter but the line (and, for a recall, the slaughter range and SIF).
+void readTrace(const QCommandLineParser& parser, BatchOptions& o) {
+    const bool trace = parser.isSet(QStringLiteral("trace-order"));
+    o.recall = parser.isSet(QStringLiteral("recall"));
+    if (trace && o.recall)
+        throw OptionError{
+            QStringLiteral("--trace-order e --recall são pedidos diferentes: "
+                           "use um só")};
+    if (parser.isSet(QStringLiteral("sif"))) {
+        if (!o.recall) throw OptionError{QStringLiteral("--sif só vale com --recall")};
+        o.sif = parser.value(QStringLiteral("sif")).trimmed();
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+        if (!digitos.match(o.sif).hasMatch())
+            throw OptionError{QStringLiteral("--sif: \"%1\" não é um número de SIF")
+                                  .arg(parser.value(QStringLiteral("sif")))};
+    }
+    if (!trace && !o.recall) return;
+    for (const char* filtro :
+         {"from", "to", "all-production-dates", "orders", "destinations", "pieces"}) {
+        if (parser.isSet(QLatin1String(filtro)))
+            throw OptionError{
+                QStringLiteral("--%1 não vale num rastreio").arg(QLatin1String(filtro))};
+    }
+    if (trace) {
+        if (o.slaughterFrom)
+            throw OptionError{
+                QStringLiteral("--slaughter-from e --slaughter-to valem com "
+                               "--recall, não com --trace-order")};
+        bool ok = false;
+        const QString texto = parser.value(QStringLiteral("trace-order")).trimmed();
+        const int ordem = texto.toInt(&ok, 10);
+        if (!ok || ordem <= 0)
+            throw OptionError{
+                QStringLiteral("--trace-order: \"%1\" não é um número de ordem de produção")
+                    .arg(texto)};
+        o.traceOrder = ordem;
+        return;
+    }
+    if (!o.slaughterFrom)
+        throw OptionError{
+            QStringLiteral("--recall precisa do período de abate (--slaughter-from)")};
+}
+
 void readPieces(const QStringList& pieces, BatchOptions& o) {
     o.traseiro = o.pontaAgulha = o.dianteiro = false;
     for (const QString& piece : pieces) {
@@ -158,6 +201,17 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
         {QStringLiteral("preview"),
          QStringLiteral("Mostra o relatório na janela de visualização (precisa de uma tela) em "
                         "vez de gravar o arquivo.")},
+        {QStringLiteral("trace-order"),
+         QStringLiteral("Rastreia a origem de uma ordem de produção: o que entrou na sua desossa "
+                        "(datas de abate, SIF, procedência, tipos de peça), o que ela produziu e "
+                        "o rendimento."),
+         QStringLiteral("ordem")},
+        {QStringLiteral("recall"),
+         QStringLiteral("Recolhimento: as ordens cuja desossa pesou carcaças abatidas entre "
+                        "--slaughter-from e --slaughter-to (e do --sif e da --line dados), com "
+                        "o que produziram e para quais destinos.")},
+        {QStringLiteral("sif"), QStringLiteral("Com --recall: só carcaças deste SIF."),
+         QStringLiteral("sif")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QStringLiteral("Sem o andamento na saída de erros (mostrado só quando ela é um "
                         "terminal).")},
@@ -251,6 +305,7 @@ ParsedBatchOptions parseBatchOptions(const QStringList& arguments) {
                 QStringLiteral("--preview mostra o relatório em vez de gravá-lo: não "
                                "combina com --output")};
         }
+        readTrace(parser, o);
         parsed.options = o;
     } catch (const OptionError& e) {
         parsed.error = e.message;

@@ -32,6 +32,11 @@ struct BatchOptions {
     bool preview = false;
     // No progress on standard error.
     bool quiet = false;
+    // A trace instead of the report: one order backward, or a slaughter range forward (the
+    // slaughter dates, --sif and --line narrow it).
+    std::optional<int> traceOrder;
+    bool recall = false;
+    QString sif;
 
     // Fills the filter as the report window would hold it; `today` is the server's date.
     FiltroRastreabilidade filter(const QDate& today) const;

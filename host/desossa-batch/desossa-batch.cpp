@@ -19,6 +19,8 @@
 #include "engine/table/ReportExport.h"
 #include "forms/U_Preview7.h"
 #include "module/QtTranslations.h"
+#include "reports/Rastreio.h"
+#include "reports/RastreioRelatorio.h"
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioDados.h"
 #include "reports/RelatorioLayout.h"
@@ -101,25 +103,46 @@ int executa(const BatchOptions& options) {
     connection.open();
     if (options.company) Global_Library->SetEmpresa(*options.company);
 
-    RelatorioDados dados;
-    FiltroRastreabilidade filtro = options.filter(DataHoraServidor().date());
-    if (options.line) filtro.linhaProducaoTexto = textoDaLinha(dados, *options.line);
     AndamentoRelatorio andamento;
     andamento.interrompe = interruptRequested;
     auto terminal = std::make_unique<TerminalProgress>(andamento, options.quiet);
-    dados.executa(filtro, &andamento);
-    if (dados.cds_Relatorio.rowCount() == 0) {
-        // The file is still written: its one page keeps the header, which says what was asked.
-        terminal.reset();
-        terminal = std::make_unique<TerminalProgress>(andamento, options.quiet);
-        QTextStream(stderr) << QStringLiteral("desossa-batch: %1\n").arg(mensagemSemProducao());
+    // The report's run, or a trace, which runs the report's statements for its orders.
+    RelatorioDados dados;
+    Rastreio rastreio;
+    std::unique_ptr<report::Report> relatorio;
+    table::TableSheets planilhas;
+    int linhas = 0;
+    if (options.traceOrder || options.recall) {
+        const int linha = options.line.value_or(0);
+        if (options.traceOrder) {
+            rastreio.origem(*options.traceOrder, linha, &andamento);
+        } else {
+            rastreio.recolhimento(
+                {*options.slaughterFrom, *options.slaughterTo, options.sif, QString(), linha},
+                &andamento);
+        }
+        relatorio = criaRelatorioDoRastreio(rastreio, logotipoComAviso);
+        planilhas = planilhasDoRastreio(rastreio);
+        linhas = rastreio.dados.cds_Relatorio.rowCount();
+    } else {
+        FiltroRastreabilidade filtro = options.filter(DataHoraServidor().date());
+        if (options.line) filtro.linhaProducaoTexto = textoDaLinha(dados, *options.line);
+        dados.executa(filtro, &andamento);
+        if (dados.cds_Relatorio.rowCount() == 0) {
+            // The file is still written: its one page keeps the header, which says what was
+            // asked.
+            terminal.reset();
+            terminal = std::make_unique<TerminalProgress>(andamento, options.quiet);
+            QTextStream(stderr) << QStringLiteral("desossa-batch: %1\n").arg(mensagemSemProducao());
+        }
+        relatorio = criaRelatorio(dados, logotipoComAviso);
+        planilhas = planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
+                                         dados.filtroDaExecucao());
+        linhas = dados.cds_Relatorio.rowCount();
     }
-
-    std::unique_ptr<report::Report> relatorio = criaRelatorio(dados, logotipoComAviso);
     if (options.preview) {
         terminal.reset();
-        mostraPreview(*relatorio, planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
-                                                       dados.filtroDaExecucao()));
+        mostraPreview(*relatorio, planilhas);
         // No event loop runs after this one: release the window now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         connection.close();
@@ -127,8 +150,6 @@ int executa(const BatchOptions& options) {
     }
 
     report::ReportGenerator generator(*relatorio);
-    const table::TableSheets planilhas = planilhasDoRelatorio(
-        &dados.cds_Relatorio, &dados.cds_RelEntradas, dados.filtroDaExecucao());
     const bool pdf = options.format == table::ExportFormat::Pdf;
     if (pdf) {
         terminal->show(QStringLiteral("Gerando as páginas…"));
@@ -142,7 +163,7 @@ int executa(const BatchOptions& options) {
     table::exportReport(options.format, generator, planilhas, options.output);
     terminal.reset();
     const QString destino = QFileInfo(options.output).absoluteFilePath();
-    const int quantos = pdf ? generator.pageCount() : dados.cds_Relatorio.rowCount();
+    const int quantos = pdf ? generator.pageCount() : linhas;
     const QString o_que =
         pdf ? (quantos == 1 ? QStringLiteral("página gravada") : QStringLiteral("páginas gravadas"))
             : (quantos == 1 ? QStringLiteral("linha de produção gravada")

@@ -12,7 +12,7 @@ std::span<const SqlStatement> allSqlStatements() {
         std::vector<SqlStatement> v;
         for (const auto list :
              {sqlcatalogue::sessionStatements(), sqlcatalogue::routineStatements(),
-              sqlcatalogue::reportStatements()})
+              sqlcatalogue::reportStatements(), sqlcatalogue::rastreioStatements()})
             v.insert(v.end(), list.begin(), list.end());
         return v;
     }();

@@ -22,6 +22,7 @@ namespace sqlcatalogue {
 std::span<const SqlStatement> sessionStatements();  // SqlCatalogue_Session.cpp
 std::span<const SqlStatement> routineStatements();  // SqlCatalogue_Routines.cpp
 std::span<const SqlStatement> reportStatements();   // SqlCatalogue_Report.cpp
+std::span<const SqlStatement> rastreioStatements();  // SqlCatalogue_Rastreio.cpp
 }  // namespace sqlcatalogue
 
 // Every statement of the module.

@@ -61,6 +61,26 @@ SummaryTable tabelaDeParticipacao(const QString& titulo, const QString& rotulo,
     return tabela;
 }
 
+// Produced weight over weight entered per production date and for the period, over the orders
+// the report shows: each order's entries shared among its dates by the weight it produced.
+SummaryTable tabelaDeRendimento(const TotaisRelatorio& totais) {
+    const auto rendimento = [](double produzido, double entradas) {
+        return entradas > 0.0 ? QVariant(produzido / entradas) : QVariant();
+    };
+    SummaryTable tabela{QStringLiteral("Rendimento"),
+                        {{QStringLiteral("Data Produção"), ColumnKind::Date, kData},
+                         {QStringLiteral("Produzido (kg)"), ColumnKind::Number, kPeso},
+                         {QStringLiteral("Entradas (kg)"), ColumnKind::Number, kPeso},
+                         {QStringLiteral("Rendimento"), ColumnKind::Number, kParticipacao}},
+                        {}};
+    for (const TotaisRelatorio::Rendimento& dia : totais.rendimentoPorData)
+        tabela.rows.push_back(
+            {dia.data, dia.produzido, dia.entradas, rendimento(dia.produzido, dia.entradas)});
+    tabela.total = {QStringLiteral("Período"), totais.geral.peso, totais.entradasGeral.peso,
+                    rendimento(totais.geral.peso, totais.entradasGeral.peso)};
+    return tabela;
+}
+
 // The process in a word, for a chart's title: the report's titles are long.
 QString processoCurto(const TotaisRelatorio::Processo& processo) {
     if (processo.tipo == u"D") return QStringLiteral("Desossa");
@@ -125,6 +145,9 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
                 resumo.tables.size() - 1, kColunaPeso));
         }
 
+        if (!totais.rendimentoPorData.empty() && totais.entradasGeral.peso > 0.0)
+            resumo.tables.push_back(tabelaDeRendimento(totais));
+
         resumo.tables.push_back(tabelaDeParticipacao(QStringLiteral("Por destino"),
                                                      QStringLiteral("Destino"), totais.porDestino,
                                                      totais.geral));
@@ -160,6 +183,28 @@ table::SummarySheet resumoDoRelatorio(const TotaisRelatorio& totais,
     return resumo;
 }
 
+table::TableSheet planilhaDeProducao(const DataSource* producao) {
+    return {
+        QStringLiteral("Produção"),
+        producao,
+        {texto(u"PROCESSO", u"Processo"), data(u"DATA_PRODUCAO", u"Data Produção"),
+         numero(u"CODIGO_PRODUTO", u"Produto", kCodigo), texto(u"DESCRICAO_PRODUTO", u"Descrição"),
+         texto(u"CODIGO_RASTREABILIDADE", u"Código de Rastreabilidade"),
+         numero(u"QUANTIDADE", u"Peças", kInteiro), numero(u"VOLUME", u"Volume (cx)", kInteiro),
+         numero(u"PESO", u"Peso", kPeso), numero(u"OP", u"O.P.", kCodigo),
+         texto(u"CONSERVACAO", u"Conservação"), texto(u"DESTINO", u"Destino"),
+         texto(u"SIF", u"SIF")}};
+}
+
+table::TableSheet planilhaDeEntradas(const DataSource* entradas) {
+    return {QStringLiteral("Entradas"),
+            entradas,
+            {texto(u"DESCRICAO", u"Tipo Peça"), texto(u"TIPO", u"Tipo"),
+             numero(u"TOTAL", u"Peças", kInteiro), numero(u"PESO", u"Peso", kPeso),
+             data(u"DATA_ABATE", u"Data Abate"), numero(u"OP", u"O.P.", kCodigo),
+             texto(u"PROCEDENCIA", u"Procedência"), texto(u"SIF", u"SIF")}};
+}
+
 table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSource* entradas,
                                         const FiltroRastreabilidade& filtro) {
     table::TableSheets planilhas;
@@ -169,22 +214,8 @@ table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSo
                                                           filtro, QDateTime::currentDateTime());
                              }});
     }
-    planilhas.push_back(
-        {QStringLiteral("Produção"),
-         producao,
-         {texto(u"PROCESSO", u"Processo"), data(u"DATA_PRODUCAO", u"Data Produção"),
-          numero(u"CODIGO_PRODUTO", u"Produto", kCodigo), texto(u"DESCRICAO_PRODUTO", u"Descrição"),
-          texto(u"CODIGO_RASTREABILIDADE", u"Código de Rastreabilidade"),
-          numero(u"QUANTIDADE", u"Peças", kInteiro), numero(u"VOLUME", u"Volume (cx)", kInteiro),
-          numero(u"PESO", u"Peso", kPeso), numero(u"OP", u"O.P.", kCodigo),
-          texto(u"CONSERVACAO", u"Conservação"), texto(u"DESTINO", u"Destino"),
-          texto(u"SIF", u"SIF")}});
-    planilhas.push_back({QStringLiteral("Entradas"),
-                         entradas,
-                         {texto(u"DESCRICAO", u"Tipo Peça"), texto(u"TIPO", u"Tipo"),
-                          numero(u"TOTAL", u"Peças", kInteiro), numero(u"PESO", u"Peso", kPeso),
-                          data(u"DATA_ABATE", u"Data Abate"), numero(u"OP", u"O.P.", kCodigo),
-                          texto(u"PROCEDENCIA", u"Procedência"), texto(u"SIF", u"SIF")}});
+    planilhas.push_back(planilhaDeProducao(producao));
+    planilhas.push_back(planilhaDeEntradas(entradas));
     return planilhas;
 }
 

@@ -20,6 +20,11 @@ struct TotaisRelatorio;
 table::TableSheets planilhasDoRelatorio(const DataSource* producao, const DataSource* entradas,
                                         const FiltroRastreabilidade& filtro);
 
+// The rows of the main pipeline ("Produção") and of the entries pipeline ("Entradas") with the
+// report's captions and formats.
+table::TableSheet planilhaDeProducao(const DataSource* producao);
+table::TableSheet planilhaDeEntradas(const DataSource* entradas);
+
 // The "Resumo" sheet: the filters as the report's header writes them and when it was made
 // (`emissao`); the totals of the period (per process when there are several); per production
 // date, the report's date totals with a chart of the weight (one table and chart per process);

@@ -4,9 +4,11 @@
 #include "engine/core/ModuleError.h"
 #include "engine/report/DisplayFormat.h"
 
+#include <QDate>
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace desossa {
@@ -66,6 +68,43 @@ QString nomeDoProduto(const QVariant& codigo, const QString& descricao) {
             : codigo.toString();
     if (texto.isEmpty()) return descricao;
     return descricao.isEmpty() ? texto : texto + QStringLiteral(" - ") + descricao;
+}
+
+std::vector<TotaisRelatorio::Rendimento> rendimentoPorData(const DataSource& producao,
+                                                           const DataSource& entradas) {
+    const int opProducao = producao.fieldIndex(QStringLiteral("OP"));
+    const int opEntrada = entradas.fieldIndex(QStringLiteral("OP"));
+    if (opProducao < 0 || opEntrada < 0) return {};
+    const int data = campo(producao, "DATA_PRODUCAO");
+    const int peso = campo(producao, "PESO");
+    const int pesoEntrada = campo(entradas, "PESO");
+    // Per order: its weight produced per date, in all, and its weight entered.
+    std::map<double, std::map<QDate, double>> porOrdemEData;
+    std::map<double, double> produzidoPorOrdem;
+    std::map<double, double> entradoPorOrdem;
+    std::map<QDate, TotaisRelatorio::Rendimento> porData;
+    for (int linha = 0; linha < producao.rowCount(); ++linha) {
+        const double ordem = numero(producao, linha, opProducao);
+        const QVariant quando = producao.value(linha, data);
+        const double quilos = numero(producao, linha, peso);
+        porOrdemEData[ordem][quando.toDate()] += quilos;
+        produzidoPorOrdem[ordem] += quilos;
+        TotaisRelatorio::Rendimento& dia = porData[quando.toDate()];
+        dia.data = quando;
+        dia.produzido += quilos;
+    }
+    for (int linha = 0; linha < entradas.rowCount(); ++linha)
+        entradoPorOrdem[numero(entradas, linha, opEntrada)] += numero(entradas, linha, pesoEntrada);
+    for (const auto& [ordem, datas] : porOrdemEData) {
+        const double produzido = produzidoPorOrdem[ordem];
+        const auto entrado = entradoPorOrdem.find(ordem);
+        if (entrado == entradoPorOrdem.end() || produzido == 0.0) continue;
+        for (const auto& [quando, quilos] : datas)
+            porData[quando].entradas += entrado->second * quilos / produzido;
+    }
+    std::vector<TotaisRelatorio::Rendimento> resultado;
+    for (auto& [quando, dia] : porData) resultado.push_back(dia);
+    return resultado;
 }
 
 }  // namespace
@@ -138,6 +177,7 @@ TotaisRelatorio totaisDoRelatorio(const DataSource& producao, const DataSource& 
         totais.entradasGeral.pecas += pecas;
         totais.entradasGeral.peso += quilos;
     }
+    totais.rendimentoPorData = rendimentoPorData(producao, entradas);
     return totais;
 }
 

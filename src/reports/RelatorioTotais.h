@@ -45,11 +45,20 @@ struct TotaisRelatorio {
     std::vector<Processo> porProcesso;
     // A production date's footer: one per run of rows of the same process and date.
     std::vector<PorData> porData;
-    std::vector<Grupo> porDestino;     // DESTINO; largest weight first
-    std::vector<Grupo> porProduto;     // CODIGO_PRODUTO " - " DESCRICAO_PRODUTO; largest first
-    int entradas = 0;                  // entries rows
-    std::vector<Entrada> porTipoPeca;  // the "Entradas" groups, in their order
-    Entrada entradasGeral;             // the "Entradas" summary
+    std::vector<Grupo> porDestino;  // DESTINO; largest weight first
+    std::vector<Grupo> porProduto;  // CODIGO_PRODUTO " - " DESCRICAO_PRODUTO; largest first
+    // The yield, produced weight over weight entered, per production date: each order's entries
+    // are shared among its production dates in proportion to the weight it produced on each.
+    // Empty when the rows carry no order (OP).
+    struct Rendimento {
+        QVariant data;  // DATA_PRODUCAO
+        double produzido = 0.0;
+        double entradas = 0.0;
+    };
+    std::vector<Rendimento> rendimentoPorData;  // by date
+    int entradas = 0;                           // entries rows
+    std::vector<Entrada> porTipoPeca;           // the "Entradas" groups, in their order
+    Entrada entradasGeral;                      // the "Entradas" summary
 };
 
 TotaisRelatorio totaisDoRelatorio(const DataSource& producao, const DataSource& entradas);

@@ -93,6 +93,22 @@ void PrintTo(const CasoErro& caso, std::ostream* os) {
     *os << caso.nome;
 }
 
+TEST(BatchOptions, TracesTakeTheirOrderOrTheirSlaughterRange) {
+    const ParsedBatchOptions origem = le({"--trace-order", " 100031 ", "--line", "2"});
+    ASSERT_TRUE(origem.options) << origem.error.toStdString();
+    EXPECT_EQ(origem.options->traceOrder, 100031);
+    EXPECT_EQ(origem.options->line, 2);
+    EXPECT_FALSE(origem.options->recall);
+    const ParsedBatchOptions recolhimento =
+        le({"--recall", "--slaughter-from", "16/12/2026", "--sif", "4507", "-o", "r.xlsx"});
+    ASSERT_TRUE(recolhimento.options) << recolhimento.error.toStdString();
+    EXPECT_TRUE(recolhimento.options->recall);
+    EXPECT_EQ(recolhimento.options->slaughterFrom, QDate(2026, 12, 16));
+    EXPECT_EQ(recolhimento.options->slaughterTo, QDate(2026, 12, 16));
+    EXPECT_EQ(recolhimento.options->sif, QStringLiteral("4507"));
+    EXPECT_EQ(recolhimento.options->format, table::ExportFormat::Xlsx);
+}
+
 class OpcoesInvalidas : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(OpcoesInvalidas, AreRefusedWithAClearMessage) {
@@ -131,7 +147,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "--orders: a ordem de produção \"1'\" (em \"1' OR '1'='1\") não é um número"},
         CasoErro{"orderAlone", {"--orders", "12x"}, "a ordem de produção \"12x\" não é um número"},
         CasoErro{"orderBeyond32Bits", {"--orders", "2147483648"}, "\"2147483648\" não é um número"},
-        CasoErro{"orderDecimal", {"--orders", "100001.5"}, "\"100001.5\" não é um número"}),
+        CasoErro{"orderDecimal", {"--orders", "100001.5"}, "\"100001.5\" não é um número"},
+        // Traces: a trace's own options, never a report filter, and never input the server
+        // would have to refuse.
+        CasoErro{"traceNotAnOrder",
+                 {"--trace-order", "1' OR 1=1"},
+                 "--trace-order: \"1' OR 1=1\" não é um número de ordem de produção"},
+        CasoErro{"traceZero", {"--trace-order", "0"}, "não é um número de ordem de produção"},
+        CasoErro{"traceAndRecall",
+                 {"--trace-order", "5", "--recall", "--slaughter-from", "01/02/2024"},
+                 "são pedidos diferentes"},
+        CasoErro{"traceWithReportFilter",
+                 {"--trace-order", "5", "--orders", "7"},
+                 "--orders não vale num rastreio"},
+        CasoErro{"traceWithSlaughterRange",
+                 {"--trace-order", "5", "--slaughter-from", "01/02/2024"},
+                 "valem com --recall, não com --trace-order"},
+        CasoErro{"recallWithoutRange", {"--recall"}, "--recall precisa do período de abate"},
+        CasoErro{"recallWithProductionDates",
+                 {"--recall", "--slaughter-from", "01/02/2024", "--from", "01/02/2024"},
+                 "--from não vale num rastreio"},
+        CasoErro{"sifWithoutRecall", {"--sif", "4507"}, "--sif só vale com --recall"},
+        CasoErro{"sifNotANumber",
+                 {"--recall", "--slaughter-from", "01/02/2024", "--sif", "45'07"},
+                 "--sif: \"45'07\" não é um número de SIF"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST(BatchOptions, TheFormatComesFromTheOptionOrTheExtension) {

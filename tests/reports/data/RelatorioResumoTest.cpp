@@ -382,6 +382,27 @@ TEST_F(Resumo, EveryFigureIsTheReportsOwnAndTheSumOfTheRows) {
     EXPECT_EQ(pesoEntradas["categories"].toString(), faixa(porTipo, 'A'));
     EXPECT_EQ(pesoEntradas["values"].toString(), faixa(porTipo, 'C'));
 
+    // The yield per production date and for the period: the weight produced that day over the
+    // entries of its orders, each order's entries shared by the weight it produced each day.
+    const Tabela rendimento = tabela(resumo, QStringLiteral("Rendimento"));
+    ASSERT_EQ(rendimento.linhas.size(), 3);  // the three deboning and offal dates
+    double produzido = 0, atribuido = 0;
+    for (const QJsonArray& linha : rendimento.linhas) {
+        produzido += valor(linha, 1).toDouble();
+        atribuido += valor(linha, 2).toDouble();
+        EXPECT_NEAR(valor(linha, 3).toDouble(),
+                    valor(linha, 1).toDouble() / valor(linha, 2).toDouble(), 1e-12);
+    }
+    EXPECT_NEAR(produzido, todas.peso, 1e-6);
+    double entrado = 0;
+    for (qsizetype r = 1; r < entradas.size(); ++r)
+        entrado += valor(entradas[r].toArray(), 3).toDouble();
+    EXPECT_NEAR(atribuido, entrado, 1e-6);
+    EXPECT_NEAR(valor(rendimento.total, 1).toDouble(), todas.peso, 1e-6);
+    EXPECT_NEAR(valor(rendimento.total, 2).toDouble(), entrado, 1e-6);
+    EXPECT_NEAR(valor(rendimento.total, 3).toDouble(), todas.peso / entrado, 1e-12);
+    EXPECT_EQ(formato(rendimento.total, 3), QStringLiteral("0.0%"));
+
     // The CSV of the same tables stays the production rows.
     const QString csv = pasta.filePath(QStringLiteral("mes.csv"));
     table::exportReport(table::ExportFormat::Csv, paginas,

@@ -1,0 +1,200 @@
+#include "reports/Rastreio.h"
+
+#include "data/SqlCatalogue.h"
+#include "data/U_Global_Library.h"
+#include "engine/core/ModuleError.h"
+#include "engine/sql/DbQuery.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <map>
+
+namespace desossa {
+
+namespace {
+
+DbConnection& conexao() {
+    return requireDataModule().DBXConnection;
+}
+
+QString data(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The value of `campo` in row `linha`, or null when the data set has no such field.
+QVariant valor(const MemDataSet& cds, int linha, const char* campo) {
+    const int i = cds.fieldIndex(QLatin1String(campo));
+    return i < 0 ? QVariant() : cds.value(linha, i);
+}
+
+QString comoTexto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+}  // namespace
+
+void Rastreio::origem(int ordem, int idLinhaProducao, AndamentoRelatorio* andamento) {
+    pedido_.reset();
+    ordemOrigem_ = ordem;
+    if (ordem <= 0)
+        throw ModuleError(QStringLiteral("A ordem de produção deve ser um número maior que zero."));
+    DbConnection& db = conexao();
+    DbQuery existe(db);
+    existe.setSql(sqlText("Rastreio.OrdemExiste", db.dialect()));
+    existe.bind(QStringLiteral("id_tabela_pcp"), double(ordem));
+    existe.bind(QStringLiteral("id_linha_producao"), double(idLinhaProducao));
+    existe.exec();
+    if (!existe.next() || existe.value(0).toInt() == 0) {
+        throw ModuleError(
+            idLinhaProducao == 0
+                ? QStringLiteral("A ordem de produção %1 não existe.").arg(ordem)
+                : QStringLiteral("A ordem de produção %1 não existe na linha de produção %2.")
+                      .arg(ordem)
+                      .arg(idLinhaProducao));
+    }
+    executa({ordem}, idLinhaProducao, andamento);
+    if (dados.cds_Relatorio.rowCount() == 0 && dados.cds_RelEntradas.rowCount() == 0) {
+        throw ModuleError(
+            QStringLiteral("A ordem de produção %1 não tem produção nem entradas.").arg(ordem));
+    }
+}
+
+void Rastreio::recolhimento(const PedidoRecolhimento& pedido, AndamentoRelatorio* andamento) {
+    if (!pedido.abateInicio.isValid() || !pedido.abateFim.isValid())
+        throw ModuleError(QStringLiteral("Informe o período de abate do recolhimento."));
+    if (const std::optional<QString> invertido =
+            periodoInvertido(QStringLiteral("abate"), pedido.abateInicio, pedido.abateFim)) {
+        QString texto = *invertido;
+        texto[0] = texto.at(0).toUpper();
+        throw ModuleError(texto + u'.');
+    }
+    pedido_ = pedido;
+    DbConnection& db = conexao();
+    DbQuery busca(db);
+    busca.setSql(sqlText("Rastreio.OrdensDoAbate", db.dialect()));
+    busca.bind(QStringLiteral("data_abate_inicial"), pedido.abateInicio);
+    busca.bind(QStringLiteral("data_abate_final"), pedido.abateFim);
+    busca.bind(QStringLiteral("id_linha_producao"), double(pedido.idLinhaProducao));
+    busca.exec();
+    QList<int> candidatas;
+    while (busca.next()) candidatas << int(busca.value(0).toLongLong());
+    const QString nenhuma =
+        QStringLiteral("Nenhuma desossa pesou carcaças abatidas de %1 a %2%3.")
+            .arg(data(pedido.abateInicio), data(pedido.abateFim),
+                 (pedido.sif.isEmpty() ? QString() : QStringLiteral(", SIF ") + pedido.sif) +
+                     (pedido.procedencia.isEmpty()
+                          ? QString()
+                          : QStringLiteral(", procedência \"%1\"").arg(pedido.procedencia)));
+    if (candidatas.isEmpty()) throw ModuleError(nenhuma);
+    executa(candidatas, pedido.idLinhaProducao, andamento);
+    // An order stays when one of its entries is of the recalled carcasses, as its entries read
+    // them (the SIF and origin only the entries statement tells).
+    QList<int> doAbate;
+    for (const Ordem& o : ordens_)
+        if (o.pecasDoAbate > 0) doAbate << o.ordem;
+    if (doAbate.isEmpty()) throw ModuleError(nenhuma);
+    if (doAbate.size() != candidatas.size()) executa(doAbate, pedido.idLinhaProducao, andamento);
+}
+
+void Rastreio::executa(const QList<int>& ordens, int idLinhaProducao,
+                       AndamentoRelatorio* andamento) {
+    // The report's run for these orders alone: no date, piece-type or destination filter.
+    FiltroRastreabilidade filtro;
+    filtro.idLinhaProducao = idLinhaProducao;
+    filtro.filtrarDataProducao = false;
+    filtro.filtrarDataAbate = false;
+    // Bound all the same, so they must be dates; the flags keep them out of the conditions.
+    const QDate qualquer = pedido_ ? pedido_->abateInicio : QDate(2000, 1, 1);
+    filtro.dataInicio = filtro.dataFim = filtro.dataAbateInicio = filtro.dataAbateFim = qualquer;
+    filtro.traseiro = filtro.pontaAgulha = filtro.dianteiro = false;
+    QStringList linhas;
+    for (const int ordem : ordens) linhas << QString::number(ordem);
+    filtro.ordensProducao = linhas.join(u'\n');
+    filtro.lblOrdemProducao.clear();
+    dados.executa(filtro, andamento);
+    soma();
+}
+
+bool Rastreio::entradaDoPedido(int linha) const {
+    if (!pedido_) return true;
+    const MemDataSet& e = dados.cds_RelEntradas;
+    const QDate abate = valor(e, linha, "DATA_ABATE").toDate();
+    if (!abate.isValid() || abate < pedido_->abateInicio || abate > pedido_->abateFim) return false;
+    if (!pedido_->sif.isEmpty() && comoTexto(valor(e, linha, "SIF")) != pedido_->sif.trimmed())
+        return false;
+    return pedido_->procedencia.isEmpty() ||
+           comoTexto(valor(e, linha, "PROCEDENCIA"))
+                   .compare(pedido_->procedencia.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+void Rastreio::soma() {
+    std::map<int, Ordem> porOrdem;
+    producao_ = {};
+    pecasEntradas_ = pesoEntradas_ = 0.0;
+    porDestino_.clear();
+    const MemDataSet& p = dados.cds_Relatorio;
+    for (int r = 0; r < p.rowCount(); ++r) {
+        const int op = int(valor(p, r, "OP").toLongLong());
+        Ordem& o = porOrdem[op];
+        o.ordem = op;
+        const SomaProducao linha{valor(p, r, "QUANTIDADE").toDouble(),
+                                 valor(p, r, "VOLUME").toDouble(), valor(p, r, "PESO").toDouble()};
+        const QString destino = comoTexto(valor(p, r, "DESTINO"));
+        auto grupo =
+            std::find_if(porDestino_.begin(), porDestino_.end(),
+                         [&](const TotaisRelatorio::Grupo& g) { return g.nome == destino; });
+        if (grupo == porDestino_.end())
+            grupo = porDestino_.insert(porDestino_.end(), {destino, {}});
+        for (SomaProducao* s : {&o.producao, &producao_, &grupo->soma}) {
+            s->pecas += linha.pecas;
+            s->volume += linha.volume;
+            s->peso += linha.peso;
+        }
+    }
+    const MemDataSet& e = dados.cds_RelEntradas;
+    for (int r = 0; r < e.rowCount(); ++r) {
+        const int op = int(valor(e, r, "OP").toLongLong());
+        Ordem& o = porOrdem[op];
+        o.ordem = op;
+        const double pecas = valor(e, r, "TOTAL").toDouble();
+        const double peso = valor(e, r, "PESO").toDouble();
+        o.pesoEntradas += peso;
+        pecasEntradas_ += pecas;
+        pesoEntradas_ += peso;
+        if (entradaDoPedido(r)) {
+            o.pecasDoAbate += pecas;
+            o.pesoDoAbate += peso;
+        }
+    }
+    ordens_.clear();
+    for (auto& [op, o] : porOrdem) ordens_.push_back(o);
+}
+
+std::optional<double> Rastreio::rendimento() const {
+    if (pesoEntradas_ <= 0.0) return std::nullopt;
+    return producao_.peso / pesoEntradas_;
+}
+
+QString Rastreio::titulo() const {
+    return pedido_ ? QStringLiteral("Recolhimento")
+                   : QStringLiteral("Origem da O.P. %1").arg(ordemOrigem_);
+}
+
+QStringList Rastreio::descricao() const {
+    QStringList linhas;
+    if (!pedido_) {
+        linhas << QStringLiteral("Ordem de produção: %1").arg(ordemOrigem_);
+        return linhas;
+    }
+    linhas << QStringLiteral("Abate: %1 a %2")
+                  .arg(data(pedido_->abateInicio), data(pedido_->abateFim));
+    if (!pedido_->sif.isEmpty()) linhas << QStringLiteral("SIF: ") + pedido_->sif;
+    if (!pedido_->procedencia.isEmpty())
+        linhas << QStringLiteral("Procedência: ") + pedido_->procedencia;
+    if (pedido_->idLinhaProducao != 0)
+        linhas << QStringLiteral("Linha de produção: %1").arg(pedido_->idLinhaProducao);
+    linhas << QStringLiteral("Ordens de produção: %L1").arg(qsizetype(ordens_.size()));
+    return linhas;
+}
+
+}  // namespace desossa
