@@ -386,7 +386,7 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
             paginas.generateAll();
             for (const char16_t* nome : {u"ppLabel20", u"ppLabel16", u"pplblTipoPeca"}) {
                 const QString legenda = form->ppRelatorio->object<report::Label>(nome).caption;
-                if (paginas.pages().front().findText(legenda)) cabecalho << legenda;
+                if (paginas.page(0)->findText(legenda)) cabecalho << legenda;
             }
             // So does the workbook's summary sheet.
             CF_Preview7->exporta({planilha, table::ExportFormat::Xlsx});
