@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     // which comes before any straight run (libharu holds every page until it saves).
     constexpr int kRuns = 5;
     double firstPageMs = 1e300, generateMs = 1e300, passMs = 1e300, straightMs = 1e300;
-    long before = 0, afterGeneration = 0, peakAfterGeneration = 0, peakAfterPdf = 0;
+    long before = 0, peakBefore = 0, afterGeneration = 0, peakAfterGeneration = 0, peakAfterPdf = 0;
     int pages = 0;
     int straightPages = 0;
     qsizetype straightSize = 0;
@@ -83,7 +83,10 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     const QString pdfPath = keepPdf.isEmpty() ? scratch.filePath("engine.pdf") : keepPdf;
     for (int run = 0; run < kRuns; ++run) {
-        if (run == 0) before = residentKb();
+        if (run == 0) {
+            before = residentKb();
+            peakBefore = peakKb();  // the rows' own making may have peaked higher
+        }
         double start = cpuMs();
         {
             report::ReportGenerator generator(definition);
@@ -134,9 +137,8 @@ int main(int argc, char** argv) {
     std::printf("| Resident memory growth after all pages | %.1f MB (%.0f bytes per main row) |\n",
                 (afterGeneration - before) / 1024.0, bytesPerRow);
     std::printf(
-        "| Resident set before (data) / peak after generation / peak after the PDF | %.1f MB / "
-        "%.1f MB / "
-        "%.1f MB |\n",
-        before / 1024.0, peakAfterGeneration / 1024.0, peakAfterPdf / 1024.0);
+        "| Resident set before (data) / peak before / peak after generation / peak after the "
+        "PDF | %.1f / %.1f / %.1f / %.1f MiB |\n",
+        before / 1024.0, peakBefore / 1024.0, peakAfterGeneration / 1024.0, peakAfterPdf / 1024.0);
     return 0;
 }
