@@ -7,7 +7,11 @@ PACKAGES=(
   # packages: scripts/package.sh and the installed-package test (devscripts: hardening-check)
   dpkg-dev lintian devscripts
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev
-  libhpdf-dev fonts-liberation2
+  fonts-liberation2 zlib1g-dev
+  # the PDF writer's font subsets (HarfBuzz's subsetter)
+  libharfbuzz-dev
+  # the engine bench's yardstick: the same pages written straight with libharu
+  libhpdf-dev
   googletest libgtest-dev
   postgresql postgresql-contrib libpq-dev
   libxlsxwriter-dev qt6-translations-l10n

@@ -9,8 +9,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -68,50 +70,57 @@ int main(int argc, char** argv) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
     };
-    // Engine and straight runs alternate; best of five for times, memory from the first run.
+    // Engine and straight runs alternate; best of five for times, memory from the first run,
+    // which comes before any straight run (libharu holds every page until it saves).
     constexpr int kRuns = 5;
-    double firstPageMs = 1e300, generateMs = 1e300, pdfMs = 1e300, straightMs = 1e300;
-    long before = 0, afterGeneration = 0, peakAfterGeneration = 0, peakAfterPdf = 0;
+    double firstPageMs = 1e300, generateMs = 1e300, passMs = 1e300, straightMs = 1e300;
+    long before = 0, peakBefore = 0, afterGeneration = 0, peakAfterGeneration = 0, peakAfterPdf = 0;
     int pages = 0;
     int straightPages = 0;
     qsizetype straightSize = 0;
     long itemCount = 0;
-    qsizetype pdfSize = 0;
+    qint64 pdfSize = 0;
+    QTemporaryDir scratch;
+    const QString pdfPath = keepPdf.isEmpty() ? scratch.filePath("engine.pdf") : keepPdf;
     for (int run = 0; run < kRuns; ++run) {
-        if (run == 0) before = residentKb();
+        if (run == 0) {
+            before = residentKb();
+            peakBefore = peakKb();  // the rows' own making may have peaked higher
+        }
         double start = cpuMs();
-        report::ReportGenerator generator(definition);
-        generator.page(0);
-        firstPageMs = std::min(firstPageMs, cpuMs() - start);
-        pages = generator.generateAll();
-        generateMs = std::min(generateMs, cpuMs() - start);
-        if (run == 0) {
-            afterGeneration = residentKb();
-            peakAfterGeneration = peakKb();
-            for (const report::Page& page : generator.pages()) itemCount += long(page.items.size());
+        {
+            report::ReportGenerator generator(definition);
+            generator.page(0);
+            firstPageMs = std::min(firstPageMs, cpuMs() - start);
+            pages = generator.generateAll();
+            generateMs = std::min(generateMs, cpuMs() - start);
+            if (run == 0) {
+                afterGeneration = residentKb();
+                peakAfterGeneration = peakKb();
+                for (int i = 0; const auto page = generator.page(i); ++i)
+                    itemCount += long(page->items.size());
+                const qsizetype pngArg = args.indexOf("--png");
+                if (pngArg >= 0 && pngArg + 1 < args.size()) {
+                    // Page 2 as the screen painter draws it, for a look beside the PDF.
+                    report::renderPageImage(*generator.page(1), 1.0, 96).save(args[pngArg + 1]);
+                }
+            }
         }
+        // What a batch run does: each page made, written and let go, in one pass.
         start = cpuMs();
-        const QByteArray pdf = report::pdfBytes(generator);
-        pdfMs = std::min(pdfMs, cpuMs() - start);
-        pdfSize = pdf.size();
-        if (run == 0) {
-            peakAfterPdf = peakKb();
-            if (!keepPdf.isEmpty()) {
-                QFile out(keepPdf);
-                if (out.open(QIODevice::WriteOnly)) out.write(pdf);
-            }
-            const qsizetype pngArg = args.indexOf("--png");
-            if (pngArg >= 0 && pngArg + 1 < args.size()) {
-                // Page 2 as the screen painter draws it, for a look beside the PDF.
-                report::renderPageImage(*generator.page(1), 1.0, 96).save(args[pngArg + 1]);
-            }
+        {
+            report::ReportGenerator generator(definition);
+            report::exportPdf(generator, pdfPath);
         }
+        passMs = std::min(passMs, cpuMs() - start);
+        pdfSize = QFileInfo(pdfPath).size();
+        if (run == 0) peakAfterPdf = peakKb();
         start = cpuMs();
         straightSize = bench::writeStraightPdf(data, &straightPages).size();
         straightMs = std::min(straightMs, cpuMs() - start);
     }
 
-    const double ratio = (generateMs + pdfMs) / straightMs;
+    const double ratio = passMs / straightMs;
     const double bytesPerRow = (afterGeneration - before) * 1024.0 / rows;
 
     std::printf("| Measure (CPU time, best of %d) | Value |\n|---|---|\n", kRuns);
@@ -122,13 +131,14 @@ int main(int argc, char** argv) {
     std::printf("| Page 1 ready | %.1f ms (%.2f%% of generation) |\n", firstPageMs,
                 100.0 * firstPageMs / generateMs);
     std::printf("| Generate all pages | %.0f ms |\n", generateMs);
-    std::printf("| Write the PDF (%.1f MB) | %.0f ms |\n", pdfSize / 1e6, pdfMs);
-    std::printf("| Generation + PDF | %.0f ms |\n", generateMs + pdfMs);
+    std::printf("| Generation + PDF, one pass (%.1f MB) | %.0f ms |\n", pdfSize / 1e6, passMs);
     std::printf("| Straight libharu (%.1f MB) | %.0f ms |\n", straightSize / 1e6, straightMs);
     std::printf("| Engine / straight | %.2fx |\n", ratio);
-    std::printf("| Resident memory growth for the pages | %.1f MB (%.0f bytes per main row) |\n",
+    std::printf("| Resident memory growth after all pages | %.1f MB (%.0f bytes per main row) |\n",
                 (afterGeneration - before) / 1024.0, bytesPerRow);
-    std::printf("| Peak RSS after generation / after PDF | %.1f MB / %.1f MB |\n",
-                peakAfterGeneration / 1024.0, peakAfterPdf / 1024.0);
+    std::printf(
+        "| Resident set before (data) / peak before / peak after generation / peak after the "
+        "PDF | %.1f / %.1f / %.1f / %.1f MiB |\n",
+        before / 1024.0, peakBefore / 1024.0, peakAfterGeneration / 1024.0, peakAfterPdf / 1024.0);
     return 0;
 }

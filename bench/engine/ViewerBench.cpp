@@ -73,9 +73,11 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const qsizetype runsArg = args.indexOf("--runs");
     const int runs = runsArg >= 0 && runsArg + 1 < args.size() ? args[runsArg + 1].toInt() : 5;
+    const qsizetype rowsArg = args.indexOf("--rows");
+    const int rows = rowsArg >= 0 && rowsArg + 1 < args.size() ? args[rowsArg + 1].toInt() : 100000;
 
     bench::BenchData data;
-    bench::fillBenchData(data, 100000, 2500, 40);
+    bench::fillBenchData(data, rows, std::max(1, rows / 40), 40);
     const std::unique_ptr<report::Report> owned = bench::benchReport(data);
     report::Report& definition = *owned;
     {
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
         allAtOnce.push_back(cpuMs() - cpu);
     }
     long characters = 0;
-    for (const report::Page& page : viewer.generator()->pages()) characters += page.texts.size();
+    for (int i = 0; const auto page = viewer.generator()->page(i); ++i)
+        characters += page->texts.size();
 
     std::printf("| Measure (%d pages, %ld characters of text, median of %d) | Wall | CPU |\n",
                 pages, characters, runs);
@@ -123,6 +126,27 @@ int main(int argc, char** argv) {
     std::printf("| The same pages made at once, as before | | %.0f ms |\n", median(allAtOnce));
     std::printf("| Longest stall of the event loop while pages are made | %.1f ms | %.1f ms |\n",
                 median(stall), median(stallCpu));
+
+    // Jumps to pages spread over the report, each painted at once: most have left the cache
+    // and are made again from a checkpoint.
+    std::vector<double> jump, jumpCpu;
+    for (int k = 0; k < 40; ++k) {
+        const int target = 1 + int((k * 7919LL) % pages);
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = cpuMs();
+        viewer.gotoPage(target);
+        viewer.viewport()->repaint();
+        jump.push_back(clock.nsecsElapsed() / 1e6);
+        jumpCpu.push_back(cpuMs() - cpu);
+    }
+    std::printf(
+        "| A jump to a page, painted (40 pages over the report; median / longest) | %.1f / "
+        "%.1f ms | %.1f / %.1f ms |\n",
+        median(jump), *std::max_element(jump.begin(), jump.end()), median(jumpCpu),
+        *std::max_element(jumpCpu.begin(), jumpCpu.end()));
+    std::printf("| Pages held by the generator / checkpoints | %d / %d | |\n",
+                viewer.generator()->cachedPageCount(), viewer.generator()->checkpointCount());
 
     ui::PageTextSearch search(&viewer);
     const Query queries[] = {{"produto 1000 peca", "a product, accents ignored"},

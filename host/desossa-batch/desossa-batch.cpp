@@ -11,6 +11,7 @@
 #include "data/U_Global_Library.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
+#include "engine/core/Progress.h"
 #include "engine/core/Windows1252.h"
 #include "engine/io/OutputFile.h"
 #include "engine/io/SmallFile.h"
@@ -85,6 +86,20 @@ QImage logotipoComAviso() {
     return logo;
 }
 
+// The PDF's pages on the progress line as they are written; the count is known at the end.
+class PaginasGravadas : public Progress {
+public:
+    explicit PaginasGravadas(TerminalProgress& terminal) : terminal_(terminal) {}
+    bool advance(qint64 feitas, qint64) override {
+        if (feitas % 32 == 0)
+            terminal_.show(QStringLiteral("Gravando o arquivo… %L1 páginas").arg(feitas));
+        return !interruptRequested();
+    }
+
+private:
+    TerminalProgress& terminal_;
+};
+
 int executa(const BatchOptions& options) {
     auto dataModule = std::make_unique<TGlobal_Library>();
     Global_Library = dataModule.get();
@@ -151,16 +166,17 @@ int executa(const BatchOptions& options) {
 
     report::ReportGenerator generator(*relatorio);
     const bool pdf = options.format == table::ExportFormat::Pdf;
-    if (pdf) {
-        terminal->show(QStringLiteral("Gerando as páginas…"));
-        terminal->show(
-            QStringLiteral("%L1 páginas; gravando o arquivo…").arg(generator.pageCount()));
-    } else {
-        terminal->show(QStringLiteral("Gravando o arquivo…"));
-    }
-    // Stopped now, no file at all; once writing starts it runs to the end.
+    terminal->show(QStringLiteral("Gravando o arquivo…"));
+    // Stopped now, no file at all; once writing starts it runs to the end, except the PDF,
+    // whose pages are made while it is written: stopped there, it leaves no file either.
     if (interruptRequested()) throw RelatorioCancelado();
-    table::exportReport(options.format, generator, planilhas, options.output);
+    PaginasGravadas paginas(*terminal);
+    try {
+        table::exportReport(options.format, generator, planilhas, options.output,
+                            pdf ? &paginas : nullptr);
+    } catch (const Cancelled&) {
+        throw RelatorioCancelado();
+    }
     terminal.reset();
     const QString destino = QFileInfo(options.output).absoluteFilePath();
     const int quantos = pdf ? generator.pageCount() : linhas;

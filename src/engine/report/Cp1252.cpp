@@ -30,4 +30,9 @@ char16_t cp1252Char(char16_t c) {
     return c;
 }
 
+char16_t cp1252Unicode(unsigned char code) {
+    if (code >= 0x80 && code < 0xA0) return kWindows1252Alto[code - 0x80];
+    return code;
+}
+
 }  // namespace desossa::report

@@ -136,7 +136,7 @@ int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int
         toPage = printer.toPage();
     }
     const int first = std::max(1, fromPage);
-    const Page* firstPage = generator.page(first - 1);
+    const auto firstPage = generator.page(first - 1);
     if (!firstPage) {
         throw ModuleError(QStringLiteral("O relatório não tem a página %1 (tem %2).")
                               .arg(first)
@@ -182,7 +182,7 @@ int printReport(ReportGenerator& generator, QPrinter& printer, int fromPage, int
     try {
         for (qint64 k = 0; k < total; ++k) {
             advanceOrStop(progress, k, total);
-            const Page* page = generator.page(sheets[size_t(k)] - 1);
+            const auto page = generator.page(sheets[size_t(k)] - 1);
             if (k > 0 && !printer.newPage()) {
                 throw ModuleError(QStringLiteral("A impressão foi interrompida na página %1.")
                                       .arg(sheets[size_t(k)]));

@@ -109,7 +109,7 @@ void PageTextSearch::runToEnd() {
 }
 
 void PageTextSearch::searchPage(int index) {
-    const report::Page* page = viewer_->generator()->page(index);
+    const auto page = viewer_->generator()->page(index);
     if (!page) return;
     buffer_.clear();
     origins_.clear();

@@ -53,6 +53,7 @@ ReportViewer::~ReportViewer() = default;
 void ReportViewer::setReport(report::Report* report) {
     sliceTimer_.stop();
     generating_ = false;
+    shown_.reset();
     generator_.reset();
     report_ = report;
     pageCount_ = 0;
@@ -67,6 +68,7 @@ void ReportViewer::setReport(report::Report* report) {
 void ReportViewer::generate() {
     sliceTimer_.stop();
     generating_ = false;
+    shown_.reset();
     generator_.reset();
     pageCount_ = 0;
     currentPage_ = 0;
@@ -179,7 +181,9 @@ void ReportViewer::finishGeneration() {
 
 const report::Page* ReportViewer::page() const {
     if (!generator_ || currentPage_ < 1 || currentPage_ > pageCount_) return nullptr;
-    return &generator_->pages()[size_t(currentPage_ - 1)];
+    // Held here so the page outlives the generator's cache while it is shown.
+    if (!shown_ || shown_->number != currentPage_) shown_ = generator_->page(currentPage_ - 1);
+    return shown_.get();
 }
 
 void ReportViewer::firstPage() {
@@ -337,7 +341,7 @@ double ReportViewer::screenPixelsPerMm() const {
 
 QSizeF ReportViewer::pageSizeMm() const {
     // Every page of a report has the report's paper size.
-    if (generator_ && pageCount_ > 0) return generator_->pages().front().size;
+    if (generator_) return generator_->pageSize();
     return report_ ? report_->page.pageSize() : QSizeF();
 }
 
@@ -471,8 +475,8 @@ void ReportViewer::paintEvent(QPaintEvent* event) {
         const QRect target = pageRect(number);
         if (!target.intersects(event->rect())) continue;
         painter.fillRect(target, pageColor_);
-        report::paintPage(generator_->pages()[size_t(number - 1)], painter, layoutPixelsPerMm_,
-                          target.topLeft());
+        const auto page = generator_->page(number - 1);
+        if (page) report::paintPage(*page, painter, layoutPixelsPerMm_, target.topLeft());
         paintMatches(painter, number, target);
     }
 }
@@ -481,7 +485,9 @@ void ReportViewer::paintMatches(QPainter& painter, int number, const QRect& targ
     if (!search_ || search_->count() == 0) return;
     const auto [first, last] = search_->matchesOnPage(number - 1);
     if (first == last) return;
-    const report::Page& shown = generator_->pages()[size_t(number - 1)];
+    const auto page = generator_->page(number - 1);
+    if (!page) return;
+    const report::Page& shown = *page;
     painter.save();
     // Multiplied in, so the text stays readable through the marker.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
@@ -499,7 +505,9 @@ void ReportViewer::showMatch(const TextMatch& match) {
     const int number = match.page + 1;
     if (!generator_ || number < 1 || number > pageCount_) return;
     awaitedPage_ = 0;
-    const QRectF mm = PageTextSearch::matchRect(generator_->pages()[size_t(match.page)], match);
+    const auto made = generator_->page(match.page);
+    if (!made) return;
+    const QRectF mm = PageTextSearch::matchRect(*made, match);
     const bool changed = number != currentPage_;
     currentPage_ = number;
     // In view already: stay; otherwise bring it to the middle of the view.

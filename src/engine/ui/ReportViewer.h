@@ -159,6 +159,7 @@ private:
 
     report::Report* report_ = nullptr;
     std::unique_ptr<report::ReportGenerator> generator_;
+    mutable std::shared_ptr<const report::Page> shown_;  // the current page, while shown
     QTimer sliceTimer_;
     bool generating_ = false;
     int slicePages_ = INT_MAX;

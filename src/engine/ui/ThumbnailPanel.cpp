@@ -90,11 +90,8 @@ public:
 
 private:
     int thumbnailHeight() const {
-        const report::Page* first =
-            viewer_->pageCount() > 0 ? &viewer_->generator()->pages().front() : nullptr;
-        const double ratio = first && first->size.width() > 0
-                                 ? first->size.height() / first->size.width()
-                                 : 297.0 / 210.0;
+        const QSizeF size = viewer_->pageCount() > 0 ? viewer_->generator()->pageSize() : QSizeF();
+        const double ratio = size.width() > 0 ? size.height() / size.width() : 297.0 / 210.0;
         return int(std::lround(ThumbnailPanel::kThumbnailWidth * ratio));
     }
 
@@ -158,7 +155,9 @@ void ThumbnailPanel::renderSome() {
         if (!index.isValid() || page >= viewer_->pageCount() ||
             !visualRect(index).intersects(visible))
             continue;
-        const report::Page& shown = viewer_->generator()->pages()[size_t(page)];
+        const auto made = viewer_->generator()->page(page);
+        if (!made) continue;
+        const report::Page& shown = *made;
         // At the screen's pixel ratio, so the thumbnail is sharp on high-density screens.
         const double dpi = kThumbnailWidth * ratio * 25.4 / shown.size.width();
         auto* image = new QImage(report::renderPageImage(shown, 1.0, dpi));

@@ -204,7 +204,7 @@ TEST(ReportGeneration, PagesAreMadeOnDemand) {
     s.group->newPage = true;
     ReportGenerator generator(s.report);
     EXPECT_EQ(generator.generatedPageCount(), 0);
-    const Page* first = generator.page(0);
+    const auto first = generator.page(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(generator.generatedPageCount(), 1);
     EXPECT_FALSE(generator.isFinished());

@@ -48,7 +48,8 @@ struct Find : ::testing::Test {
     QString currentText() const {
         const ui::TextMatch* match = search.currentMatch();
         if (!match) return {};
-        const report::Page& page = viewer.generator()->pages()[size_t(match->page)];
+        const auto made = viewer.generator()->page(match->page);
+        const report::Page& page = *made;
         return page.text(page.items[size_t(match->item)])
             .mid(match->start, match->length)
             .toString();
@@ -116,8 +117,8 @@ TEST_F(Find, NextAndPreviousWrapAndShowTheMatch) {
             EXPECT_EQ(currentText(), texts[i]);
             EXPECT_EQ(viewer.currentPage(), pages[i]);
             // The match is in view.
-            const QRectF mm = PageTextSearch::matchRect(viewer.generator()->pages()[size_t(i)],
-                                                        *search.currentMatch());
+            const QRectF mm =
+                PageTextSearch::matchRect(*viewer.generator()->page(i), *search.currentMatch());
             const QRect page = viewer.pageRect();
             const QPoint centre(int(page.left() + mm.center().x() * viewer.pixelsPerMm()),
                                 int(page.top() + mm.center().y() * viewer.pixelsPerMm()));

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <deque>
 #include <map>
 
 namespace desossa::test {
@@ -232,7 +233,9 @@ TEST_F(Resumo, EveryFigureIsTheReportsOwnAndTheSumOfTheRows) {
     auto relatorio = criaRelatorio(dados, [] { return QImage(); });
     report::ReportGenerator paginas(*relatorio);
     paginas.generateAll();
-    const Impressos impressos = leImpressos(paginas.pages());
+    std::deque<Page> geradas;
+    for (int i = 0; const auto pagina = paginas.page(i); ++i) geradas.push_back(*pagina);
+    const Impressos impressos = leImpressos(geradas);
     ASSERT_EQ(impressos.datas.size(), 5u);  // three deboning dates, two offal ones
     ASSERT_EQ(impressos.entradas.size(), 3u);
 

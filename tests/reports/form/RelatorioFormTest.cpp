@@ -460,9 +460,10 @@ TEST_F(RelatorioFormTest, ARunWithoutRowsShowsTheHeaderAndSaysSo) {
                                  report::ReportGenerator paginas(*form->ppRelatorio);
                                  paginas.generateAll();
                                  ASSERT_EQ(paginas.pageCount(), 1);
-                                 const report::Page& pagina = paginas.pages().front();
-                                 for (const report::PageItem* item : pagina.textItems())
-                                     textos << pagina.text(*item).toString();
+                                 const auto pagina = paginas.page(0);
+                                 ASSERT_TRUE(pagina);
+                                 for (const report::PageItem* item : pagina->textItems())
+                                     textos << pagina->text(*item).toString();
                              });
     form->B_Visualiza->click();
     EXPECT_TRUE(*visto);
@@ -516,7 +517,7 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
             paginas.generateAll();
             for (const char16_t* nome : {u"ppLabel20", u"ppLabel16", u"pplblTipoPeca"}) {
                 const QString legenda = form->ppRelatorio->object<report::Label>(nome).caption;
-                if (paginas.pages().front().findText(legenda)) cabecalho << legenda;
+                if (paginas.page(0)->findText(legenda)) cabecalho << legenda;
             }
             // So does the workbook's summary sheet.
             CF_Preview7->exporta({planilha, table::ExportFormat::Xlsx});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -99,8 +100,9 @@ protected:
                 });
         }
         generator_ = std::make_unique<report::ReportGenerator>(*relatorio);
-        generator_->generateAll();
-        return generator_->pages();
+        paginas_.clear();
+        for (int i = 0; const auto pagina = generator_->page(i); ++i) paginas_.push_back(*pagina);
+        return paginas_;
     }
 
     std::unique_ptr<report::Report> relatorio;
@@ -109,6 +111,7 @@ private:
     MemDataSet relatorio_;
     MemDataSet entradas_;
     std::unique_ptr<report::ReportGenerator> generator_;
+    std::deque<Page> paginas_;
 };
 
 // A run without production prints one page: the header, which says what was asked, the words
