@@ -72,16 +72,24 @@ int main(int argc, char** argv) {
     applyConnectionText(library.DBXConnection, QString::fromUtf8(conexao.readAll()));
     library.DBXConnection.open();
 
-    // A busy order of the last production day and the slaughter day before it.
+    // A busy order of the last production day.
     const QDate dia =
         umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
     const int ordem =
         umValor(QStringLiteral("select id_tabela_pcp from zenta_pcp.lote_entrada where "
-                               "data_producao = DATE '%1' group by id_tabela_pcp "
-                               "order by count(*) desc limit 1")
+                               "data_producao = DATE '%1' and id_tabela_pcp is not null "
+                               "group by id_tabela_pcp order by count(*) desc limit 1")
                     .arg(dia.toString(Qt::ISODate)))
             .toInt();
-    const QDate abate = dia.addDays(-1);
+    // The slaughter day whose carcasses the most weighings took: the largest recall of one day.
+    const QDate abate =
+        umValor(
+            QStringLiteral(
+                "select coalesce(r.data_abate, le.data_abate) from zenta_pec.pesagem_desossa pd "
+                "join zenta_pcp.lote_entrada le on le.id_lote_entrada = pd.id_lote_entrada "
+                "left join zenta_pec.registro_abate r on r.id_registro_abate = "
+                "pd.id_registro_abate group by 1 order by count(*) desc limit 1"))
+            .toDate();
     std::printf("order %d of %s; slaughter day %s; %d runs each\n\n", ordem,
                 qPrintable(dia.toString(Qt::ISODate)), qPrintable(abate.toString(Qt::ISODate)),
                 runs);
