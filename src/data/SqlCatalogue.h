@@ -19,9 +19,9 @@ struct SqlStatement {
 
 namespace sqlcatalogue {
 // Each area keeps its statements in its own file.
-std::span<const SqlStatement> sessionStatements();  // SqlCatalogue_Session.cpp
-std::span<const SqlStatement> routineStatements();  // SqlCatalogue_Routines.cpp
-std::span<const SqlStatement> reportStatements();   // SqlCatalogue_Report.cpp
+std::span<const SqlStatement> sessionStatements();   // SqlCatalogue_Session.cpp
+std::span<const SqlStatement> routineStatements();   // SqlCatalogue_Routines.cpp
+std::span<const SqlStatement> reportStatements();    // SqlCatalogue_Report.cpp
 std::span<const SqlStatement> rastreioStatements();  // SqlCatalogue_Rastreio.cpp
 }  // namespace sqlcatalogue
 
