@@ -120,18 +120,20 @@ bool EditorData::confere() const {
         recusado_ = displayText();
         mostraMensagem(window(), QMessageBox::Warning, tituloRecusa(), mensagemRecusa());
     }
-    // Back to the field to mend it: now, so the window keeps it as its focus when it is
-    // active again after the message, and once more after the focus change that brought us
-    // here is over.
-    auto* campo = const_cast<EditorData*>(this);
-    const auto volta = [campo] {
-        if (!campo->isVisible() || !campo->isEnabled()) return;
-        campo->setFocus(Qt::OtherFocusReason);
-        campo->selectAll();
+    const_cast<EditorData*>(this)->voltaParaCorrigir();
+    return false;
+}
+
+void EditorData::voltaParaCorrigir() {
+    // Now, so the window keeps the field as its focus when it is active again after a message,
+    // and once more after the focus change that brought us here is over.
+    const auto volta = [this] {
+        if (!isVisible() || !isEnabled()) return;
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
     };
     volta();
-    QTimer::singleShot(0, campo, volta);
-    return false;
+    QTimer::singleShot(0, this, volta);
 }
 
 void EditorData::focusInEvent(QFocusEvent* event) {

@@ -28,6 +28,8 @@ public:
     // True when the text is a valid date. Otherwise shows the refusal (once for a given text,
     // whichever way it was asked), returns the focus to the field and gives false.
     bool confere() const;
+    // Takes the focus back, its text selected, to be mended after a refusal.
+    void voltaParaCorrigir();
     QString tituloRecusa() const;
     QString mensagemRecusa() const;
     // No digit typed: only the mask shows.

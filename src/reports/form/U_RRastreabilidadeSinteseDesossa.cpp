@@ -315,14 +315,7 @@ void TF_RRastreabilidadeSinteseDesossa::confereOrdem(EditorData* inicio, EditorD
     texto[0] = texto.at(0).toUpper();
     mostraMensagem(const_cast<TF_RRastreabilidadeSinteseDesossa*>(this), QMessageBox::Warning,
                    QStringLiteral("Período inválido"), texto + u'.');
-    // Back to the end to mend it: now, and again once the run's own focus change is over.
-    const auto volta = [fim] {
-        if (!fim->isVisible() || !fim->isEnabled()) return;
-        fim->setFocus(Qt::OtherFocusReason);
-        fim->selectAll();
-    };
-    volta();
-    QTimer::singleShot(0, fim, volta);
+    fim->voltaParaCorrigir();
     throw SilentAbort();
 }
 
