@@ -6,7 +6,6 @@
 #include "engine/sql/DbQuery.h"
 
 #include <QLocale>
-#include <algorithm>
 #include <map>
 
 namespace desossa {
@@ -128,42 +127,35 @@ bool Rastreio::entradaDoPedido(int linha) const {
 }
 
 void Rastreio::soma() {
+    // The whole trace's figures as the report adds them up; per order here.
+    totais_ = totaisDoRelatorio(dados.cds_Relatorio, dados.cds_RelEntradas);
     std::map<int, Ordem> porOrdem;
-    producao_ = {};
-    pecasEntradas_ = pesoEntradas_ = 0.0;
-    porDestino_.clear();
     const MemDataSet& p = dados.cds_Relatorio;
+    const int opProducao = p.fieldIndex(QStringLiteral("OP"));
+    const int quantidade = p.fieldIndex(QStringLiteral("QUANTIDADE"));
+    const int volume = p.fieldIndex(QStringLiteral("VOLUME"));
+    const int peso = p.fieldIndex(QStringLiteral("PESO"));
     for (int r = 0; r < p.rowCount(); ++r) {
-        const int op = int(valor(p, r, "OP").toLongLong());
+        const int op = int(p.value(r, opProducao).toLongLong());
         Ordem& o = porOrdem[op];
         o.ordem = op;
-        const SomaProducao linha{valor(p, r, "QUANTIDADE").toDouble(),
-                                 valor(p, r, "VOLUME").toDouble(), valor(p, r, "PESO").toDouble()};
-        const QString destino = comoTexto(valor(p, r, "DESTINO"));
-        auto grupo =
-            std::find_if(porDestino_.begin(), porDestino_.end(),
-                         [&](const TotaisRelatorio::Grupo& g) { return g.nome == destino; });
-        if (grupo == porDestino_.end())
-            grupo = porDestino_.insert(porDestino_.end(), {destino, {}});
-        for (SomaProducao* s : {&o.producao, &producao_, &grupo->soma}) {
-            s->pecas += linha.pecas;
-            s->volume += linha.volume;
-            s->peso += linha.peso;
-        }
+        o.producao.pecas += p.value(r, quantidade).toDouble();
+        o.producao.volume += p.value(r, volume).toDouble();
+        o.producao.peso += p.value(r, peso).toDouble();
     }
     const MemDataSet& e = dados.cds_RelEntradas;
+    const int opEntrada = e.fieldIndex(QStringLiteral("OP"));
+    const int total = e.fieldIndex(QStringLiteral("TOTAL"));
+    const int pesoEntrada = e.fieldIndex(QStringLiteral("PESO"));
     for (int r = 0; r < e.rowCount(); ++r) {
-        const int op = int(valor(e, r, "OP").toLongLong());
+        const int op = int(e.value(r, opEntrada).toLongLong());
         Ordem& o = porOrdem[op];
         o.ordem = op;
-        const double pecas = valor(e, r, "TOTAL").toDouble();
-        const double peso = valor(e, r, "PESO").toDouble();
-        o.pesoEntradas += peso;
-        pecasEntradas_ += pecas;
-        pesoEntradas_ += peso;
+        const double quilos = e.value(r, pesoEntrada).toDouble();
+        o.pesoEntradas += quilos;
         if (entradaDoPedido(r)) {
-            o.pecasDoAbate += pecas;
-            o.pesoDoAbate += peso;
+            o.pecasDoAbate += e.value(r, total).toDouble();
+            o.pesoDoAbate += quilos;
         }
     }
     ordens_.clear();
@@ -171,8 +163,8 @@ void Rastreio::soma() {
 }
 
 std::optional<double> Rastreio::rendimento() const {
-    if (pesoEntradas_ <= 0.0) return std::nullopt;
-    return producao_.peso / pesoEntradas_;
+    if (pesoEntradas() <= 0.0) return std::nullopt;
+    return producao().peso / pesoEntradas();
 }
 
 QString Rastreio::titulo() const {

@@ -56,13 +56,13 @@ public:
     QStringList descricao() const;
 
     const std::vector<Ordem>& ordens() const { return ordens_; }
-    SomaProducao producao() const { return producao_; }
-    double pecasEntradas() const { return pecasEntradas_; }
-    double pesoEntradas() const { return pesoEntradas_; }
+    SomaProducao producao() const { return totais_.geral; }
+    double pecasEntradas() const { return totais_.entradasGeral.pecas; }
+    double pesoEntradas() const { return totais_.entradasGeral.peso; }
     // Produced weight ÷ weight entered; none without entries.
     std::optional<double> rendimento() const;
-    // Production per destination, in the report's order of first appearance.
-    const std::vector<TotaisRelatorio::Grupo>& porDestino() const { return porDestino_; }
+    // Production per destination, largest weight first.
+    const std::vector<TotaisRelatorio::Grupo>& porDestino() const { return totais_.porDestino; }
 
     // Whether an entries row of `dados` is of the recalled carcasses (always, backward).
     bool entradaDoPedido(int linha) const;
@@ -74,10 +74,7 @@ private:
     std::optional<PedidoRecolhimento> pedido_;
     int ordemOrigem_ = 0;
     std::vector<Ordem> ordens_;
-    SomaProducao producao_;
-    double pecasEntradas_ = 0.0;
-    double pesoEntradas_ = 0.0;
-    std::vector<TotaisRelatorio::Grupo> porDestino_;
+    TotaisRelatorio totais_;
 };
 
 }  // namespace desossa
