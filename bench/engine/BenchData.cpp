@@ -6,14 +6,42 @@
 
 namespace desossa::bench {
 
+namespace {
+
+// Rows go straight into columns, as the module reads a result from the server: no row list of
+// a QVariant a cell is ever held, so the peak is the data set's own size.
+struct ColumnFiller {
+    explicit ColumnFiller(QStringList names, int rows) : fields(std::move(names)) {
+        columns.resize(fields.size());
+        for (ValueColumn& c : columns) c.reserve(rows);
+    }
+    void append(std::initializer_list<QVariant> row) {
+        qsizetype i = 0;
+        for (const QVariant& v : row) columns[i++].append(v);
+        ++count;
+    }
+    void into(MemDataSet& set) {
+        for (ValueColumn& c : columns) c.squeeze();
+        set.setColumns(fields, std::move(columns), count);
+    }
+    QStringList fields;
+    QList<ValueColumn> columns;
+    int count = 0;
+};
+
+}  // namespace
+
 void fillBenchData(BenchData& data, int rows, int dates, int entries) {
     const QDate start(2024, 1, 1);
     const QString desossa = QStringLiteral("Rastreabilidade - Síntese de Desossa (Produção)");
     const QString miudo = QStringLiteral("Rastreabilidade - Síntese de Miúdo (Produção)");
     const QString sif = QStringLiteral("SIF 1234 - Estabelecimento sob inspeção federal");
     const int perDate = std::max(1, rows / dates);
-    QList<QVariantList> principal;
-    principal.reserve(rows);
+    ColumnFiller principal(
+        {"SIF", "CODIGO_RASTREABILIDADE", "VOLUME", "PESO", "MEDIA_VOLUME", "MEDIA_PECAS",
+         "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CONSERVACAO", "DESTINO",
+         "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO", "QUANTIDADE", "OP"},
+        rows);
     for (int i = 0; i < rows; ++i) {
         const int date = std::min(dates - 1, i / perDate);
         const bool deboning = date < dates / 2;
@@ -32,25 +60,21 @@ void fillBenchData(BenchData& data, int rows, int dates, int entries) {
              deboning ? QStringLiteral("D") : QStringLiteral("M"), deboning ? desossa : miudo,
              QStringLiteral("ZENTA_APP"), quantity, 500000 + i % 900});
     }
-    data.main.setRows(
-        {"SIF", "CODIGO_RASTREABILIDADE", "VOLUME", "PESO", "MEDIA_VOLUME", "MEDIA_PECAS",
-         "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CONSERVACAO", "DESTINO",
-         "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO", "QUANTIDADE", "OP"},
-        std::move(principal));
+    principal.into(data.main);
 
     const QString kinds[] = {QStringLiteral("TRASEIRO"), QStringLiteral("PONTA DE AGULHA"),
                              QStringLiteral("DIANTEIRO")};
-    QList<QVariantList> entradas;
+    ColumnFiller entradas(
+        {"DESCRICAO", "ORDEM", "TIPO", "SIF", "DATA_ABATE", "PROCEDENCIA", "CLASSIFICADO_ABATE",
+         "CLASSIFICACAO_RASTREABILIDADE", "OP", "TOTAL", "PESO"},
+        entries);
     for (int i = 0; i < entries; ++i) {
         entradas.append({kinds[i * 3 / entries], 1, QStringLiteral("Tipo %1").arg(i),
                          QStringLiteral("SIF 99"), QDateTime(start.addDays(-(i % 5)), QTime(0, 0)),
                          QStringLiteral("Fazenda %1").arg(i), QStringLiteral("S"),
                          QStringLiteral("A"), 400000 + i, 10 + i, 250.5 + i});
     }
-    data.entries.setRows(
-        {"DESCRICAO", "ORDEM", "TIPO", "SIF", "DATA_ABATE", "PROCEDENCIA", "CLASSIFICADO_ABATE",
-         "CLASSIFICACAO_RASTREABILIDADE", "OP", "TOTAL", "PESO"},
-        std::move(entradas));
+    entradas.into(data.entries);
 }
 
 }  // namespace desossa::bench

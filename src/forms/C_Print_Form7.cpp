@@ -169,8 +169,9 @@ void TCF_Print_Form7::executa(TNotifyEvent handler, QObject* Sender) {
     if (handler) (this->*handler)(Sender);
 }
 
-void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets Planilhas) {
-    mostraPreview(Report, std::move(Planilhas));
+void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets Planilhas,
+                              RowActions Acoes) {
+    mostraPreview(Report, std::move(Planilhas), std::move(Acoes));
 }
 
 QPrintDialog* TCF_Print_Form7::printDialog() {

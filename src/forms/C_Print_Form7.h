@@ -2,6 +2,7 @@
 
 #include "engine/table/TableSheet.h"
 #include "forms/C_Global_Form7.h"
+#include "forms/RowActions.h"
 
 class QPrintDialog;
 class QToolButton;
@@ -60,7 +61,8 @@ public:
     void ExecutaImprime(QObject* Sender);
     // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it;
     // `Planilhas` are offered for export.
-    void Preview(QObject* Sender, report::Report& Report, table::TableSheets Planilhas = {});
+    void Preview(QObject* Sender, report::Report& Report, table::TableSheets Planilhas = {},
+                 RowActions Acoes = {});
     // Asks PrintDialog1 for the printer and the pages, then prints `Report` without a preview.
     // Returns the sheets printed; 0 when the user cancels.
     int imprimeRelatorio(report::Report& Report);

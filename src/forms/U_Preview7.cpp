@@ -22,6 +22,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,17 +142,19 @@ TCF_Preview7::~TCF_Preview7() {
     if (CF_Preview7 == this) CF_Preview7 = nullptr;
 }
 
-void mostraPreview(report::Report& Report, table::TableSheets Planilhas) {
+void mostraPreview(report::Report& Report, table::TableSheets Planilhas, RowActions Acoes) {
     // No parent: the module's windows are never owned by other widgets.
     QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
+    const QPointer<TCF_Preview7> opener = CF_Preview7;
     CF_Preview7 = window;
     // Released once the current event is over, also when Execute fails, so no hidden window is
-    // left behind; CF_Preview7 names only an open window.
-    const auto release = qScopeGuard([&window] {
-        if (CF_Preview7 == window) CF_Preview7 = nullptr;
+    // left behind; CF_Preview7 names only an open window: the one this was opened from, if any.
+    const auto release = qScopeGuard([&window, &opener] {
+        if (CF_Preview7 == window) CF_Preview7 = opener;
         if (window) window->deleteLater();
     });
     window->Planilhas = std::move(Planilhas);
+    window->setRowActions(std::move(Acoes));
     window->Execute(Report);
 }
 
@@ -319,7 +322,48 @@ void TCF_Preview7::buildPopupMenu() {
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+            [this](const QPoint& pos) { showPopupMenu(pos); });
+    connect(ppViewer1, &ui::ReportViewer::rowDoubleClicked, this, [this](const auto& spot) {
+        if (!rowActions_ || !spot.source) return;
+        const std::vector<RowAction> actions = rowActions_(*spot.source, spot.row);
+        if (!actions.empty()) runRowAction(actions.front());
+    });
+}
+
+void TCF_Preview7::setRowActions(RowActions actions) {
+    rowActions_ = std::move(actions);
+}
+
+std::vector<RowAction> TCF_Preview7::rowActionsAt(const QPoint& viewportPos) const {
+    if (!rowActions_) return {};
+    const auto spot = ppViewer1->rowAt(viewportPos);
+    if (!spot || !spot->source) return {};
+    return rowActions_(*spot->source, spot->row);
+}
+
+void TCF_Preview7::showPopupMenu(const QPoint& pos) {
+    for (QAction* item : rowMenuItems_) delete item;
+    rowMenuItems_.clear();
+    const QPoint inViewer = ppViewer1->viewport()->mapFrom(this, pos);
+    if (ppViewer1->viewport()->rect().contains(inViewer)) {
+        for (const RowAction& action : rowActionsAt(inViewer)) {
+            auto* item = new QAction(action.caption, PopupMenu1);
+            connect(item, &QAction::triggered, this, [this, action] { runRowAction(action); });
+            rowMenuItems_.push_back(item);
+        }
+    }
+    if (!rowMenuItems_.empty()) {
+        QAction* separator = new QAction(PopupMenu1);
+        separator->setSeparator(true);
+        rowMenuItems_.push_back(separator);
+        PopupMenu1->insertActions(Imprime1, {rowMenuItems_.begin(), rowMenuItems_.end()});
+        PopupMenu1->setActiveAction(rowMenuItems_.front());
+    }
+    PopupMenu1->popup(mapToGlobal(pos));
+}
+
+void TCF_Preview7::runRowAction(const RowAction& action) {
+    QTimer::singleShot(0, this, [this, run = action.run] { runHandler(this, run); });
 }
 
 void TCF_Preview7::Execute(report::Report& Report) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/table/TableSheet.h"
+#include "forms/RowActions.h"
 
 #include <QDialog>
 
@@ -38,6 +39,8 @@ public:
     // Attaches the report (not owned) and shows the window modally; returns when it closes.
     // The pages are generated once the window is up, when the page box takes the focus.
     void Execute(report::Report& Report);
+    // What the shown report offers on its printed rows (context menu, double click).
+    void setRowActions(RowActions actions);
 
     // The report has been generated into the viewer since the window was last shown.
     bool Executed = false;
@@ -129,14 +132,24 @@ private:
     void fitZoomList();
     // The zoom list shows the zoom the wheel chose.
     void showZoom();
+    // The popup menu at `pos` (window coordinates), led by the actions of the row there.
+    void showPopupMenu(const QPoint& pos);
+    std::vector<RowAction> rowActionsAt(const QPoint& viewportPos) const;
+    // After the event that chose it: an action may open windows of its own.
+    void runRowAction(const RowAction& action);
+
+    RowActions rowActions_;
+    std::vector<QAction*> rowMenuItems_;  // the row's entries in the popup menu, while there
 };
 
 // The preview window of the report being shown, if any.
 extern TCF_Preview7* CF_Preview7;
 
 // The module's one way to show a report: a new preview window, without an owner, offering
-// `Planilhas` for export, kept in CF_Preview7 while it is open; returns when the user closes it.
-// The window is released once the current event is over (at once where no event loop runs on).
-void mostraPreview(report::Report& Report, table::TableSheets Planilhas = {});
+// `Planilhas` for export and `Acoes` on its rows, kept in CF_Preview7 while it is open (a preview
+// opened from it takes the name until it closes); returns when the user closes it. The window is
+// released once the current event is over (at once where no event loop runs on).
+void mostraPreview(report::Report& Report, table::TableSheets Planilhas = {},
+                   RowActions Acoes = {});
 
 }  // namespace desossa

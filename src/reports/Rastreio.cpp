@@ -6,6 +6,7 @@
 #include "engine/sql/DbQuery.h"
 
 #include <QLocale>
+#include <limits>
 #include <map>
 
 namespace desossa {
@@ -31,6 +32,23 @@ QString comoTexto(const QVariant& v) {
 }
 
 }  // namespace
+
+std::optional<int> ordemDaProducao(const MemDataSet& producao, int linha) {
+    const QVariant op = valor(producao, linha, "OP");
+    bool ok = false;
+    const qlonglong ordem = op.toLongLong(&ok);
+    if (op.isNull() || !ok || ordem <= 0 || ordem > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(ordem);
+}
+
+std::optional<PedidoRecolhimento> recolhimentoDaEntrada(const MemDataSet& entradas, int linha,
+                                                        int idLinhaProducao) {
+    const QDate abate = valor(entradas, linha, "DATA_ABATE").toDate();
+    if (!abate.isValid()) return std::nullopt;
+    return PedidoRecolhimento{abate, abate, comoTexto(valor(entradas, linha, "SIF")),
+                              comoTexto(valor(entradas, linha, "PROCEDENCIA")), idLinhaProducao};
+}
 
 void Rastreio::origem(int ordem, int idLinhaProducao, AndamentoRelatorio* andamento) {
     pedido_.reset();

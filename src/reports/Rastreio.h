@@ -22,6 +22,13 @@ struct PedidoRecolhimento {
     int idLinhaProducao = 0;
 };
 
+// What a printed row of the report leads to: a production row's order, traced backward; an
+// entries row's carcasses (its slaughter date, SIF and origin), recalled. None for a row without
+// them.
+std::optional<int> ordemDaProducao(const MemDataSet& producao, int linha);
+std::optional<PedidoRecolhimento> recolhimentoDaEntrada(const MemDataSet& entradas, int linha,
+                                                        int idLinhaProducao);
+
 // The two traces a traceability office answers with the report's own data.
 //  - Backward ("Origem da O.P. N"): what entered one order's deboning (slaughter dates, SIF,
 //    origins, piece types) beside what it produced, and its yield.

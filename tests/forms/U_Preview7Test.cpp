@@ -535,3 +535,56 @@ TEST(PreviewLook, ZoomBetweenTheItemsIsOrdinaryText) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&same));
     EXPECT_EQ(list->grab().toImage(), same.grab().toImage());
 }
+
+namespace {
+
+// The viewport point at the middle of the printed number `text` on the current page.
+QPoint pointOf(const ui::ReportViewer& viewer, const QString& text) {
+    const report::PageItem& item = *viewer.page()->findText(text);
+    const double scale = viewer.pixelsPerMm();
+    return viewer.pageRect().topLeft() +
+           QPointF((item.x + 1) * scale, (item.y + item.h / 2) * scale).toPoint();
+}
+
+}  // namespace
+
+TEST_F(Preview, ARowsActionsLeadItsMenuAndTheFirstRunsOnADoubleClick) {
+    // Rows of odd numbers (even indexes) offer two actions, the others none.
+    QStringList ran;
+    form.setRowActions([&](const DataSource& source, int row) {
+        std::vector<RowAction> actions;
+        if (&source != &data.table || row % 2 != 0) return actions;
+        const QString n = QString::number(row + 1);
+        actions.push_back({QStringLiteral("Rastrear origem"), [&ran, n] { ran << "origem " + n; }});
+        actions.push_back({QStringLiteral("Outra"), [&ran, n] { ran << "outra " + n; }});
+        return actions;
+    });
+    QWidget* viewport = form.ppViewer1->viewport();
+    const auto menuAt = [&](const QPoint& at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }, test::kStateBoundMs));
+        QStringList captions;
+        for (const QAction* action : form.PopupMenu1->actions())
+            if (!action->isSeparator()) captions << action->text();
+        form.PopupMenu1->hide();
+        return captions;
+    };
+
+    const QStringList plain = menuAt(pointOf(*form.ppViewer1, "2") + QPoint(0, 10000));
+    EXPECT_EQ(plain.front(), QStringLiteral("Imprime"));
+    EXPECT_EQ(menuAt(pointOf(*form.ppViewer1, "4")), plain);
+    EXPECT_EQ(menuAt(pointOf(*form.ppViewer1, "5")).mid(0, 3),
+              (QStringList{"Rastrear origem", "Outra", "Imprime"}));
+    // Asked again over another row, the menu holds that row's actions only.
+    EXPECT_EQ(menuAt(pointOf(*form.ppViewer1, "7")).size(), plain.size() + 2);
+
+    // The menu's entry and the double click both run after the event that chose them.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointOf(*form.ppViewer1, "9"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointOf(*form.ppViewer1, "10"));
+    EXPECT_TRUE(ran.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, test::kStateBoundMs));
+    test::turnEventLoop();
+    EXPECT_EQ(ran, QStringList{"origem 9"});
+}

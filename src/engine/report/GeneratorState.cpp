@@ -57,6 +57,7 @@ GeneratorState::GeneratorState(std::shared_ptr<const GenerationSetup> setup, Pag
         breaker_ = std::make_unique<PageBreaker>(setup_->footerTop - setup_->bodyTop,
                                                  report_.page.columns);
         mainFrame_.report = main_;
+        mainFrame_.width = setup_->columnWidth;
         mainFrame_.sums.assign(main_->sums.size(), 0.0);
         mainFrame_.groupHandles.assign(main_->groups.size(), 0);
     }
@@ -250,7 +251,7 @@ GenerationTask GeneratorState::placeFooter(Frame& frame, int group, int row, int
     reprints_.erase(handle);
 }
 
-GenerationTask GeneratorState::runChild(CompiledReport& child, double x, int resume) {
+GenerationTask GeneratorState::runChild(CompiledReport& child, double x, double width, int resume) {
     if (child.rowCount == 0) co_return;
     Frame frame;
     if (resume >= 0) {
@@ -260,6 +261,7 @@ GenerationTask GeneratorState::runChild(CompiledReport& child, double x, int res
         frame.sums.assign(child.sums.size(), 0.0);
         frame.groupHandles.assign(child.groups.size(), 0);
         frame.x = x;
+        frame.width = width;
     }
     frames_.push_back(&frame);
     co_await runReport(frame, resume);
@@ -382,7 +384,7 @@ GenerationTask GeneratorState::placePieces(const CompiledBand& band, Frame& fram
                           sub.frame.bottom());
         }
         frame.piece = int(i);
-        co_await runChild(*sub.child, frame.x + sub.frame.left(),
+        co_await runChild(*sub.child, frame.x + sub.frame.left(), sub.frame.width(),
                           int(i) == target ? resume + 1 : -1);
         // A sub-report shorter than its frame still takes the frame's height.
         const double rest = sub.frame.height() - contentHeight(*sub.child);
@@ -415,6 +417,7 @@ void GeneratorState::closePage() {
     }
     current_.texts.squeeze();
     current_.items.shrink_to_fit();
+    current_.rows.shrink_to_fit();
     ++pagesMade_;
     pageOpen_ = false;
     sink_(std::exchange(current_, Page()));
@@ -438,6 +441,21 @@ void GeneratorState::renderObjects(const CompiledBand& band, Frame& frame, int r
         if (top < fromTop || top >= toTop) continue;
         renderObject(o, frame, row, x, y);
     }
+    noteRow(band, frame, row, x, y, fromTop, toTop);
+}
+
+void GeneratorState::noteRow(const CompiledBand& band, const Frame& frame, int row, double x,
+                             double y, double fromTop, double toTop) {
+    const BandKind kind = band.band->kind();
+    if (kind != BandKind::Detail && kind != BandKind::GroupHeader && kind != BandKind::GroupFooter)
+        return;
+    if (row < 0 || row >= frame.report->rowCount) return;
+    const double top = y + std::max(0.0, fromTop);
+    const double bottom = std::min(y + std::min(band.height, toTop), setup_->footerTop);
+    if (bottom <= top) return;
+    // x is where the column or sub-report starts plus frame.x: the band spans the frame's width.
+    current_.rows.push_back(
+        RowSpot{QRectF(x, top, frame.width, bottom - top), frame.report->source, row});
 }
 
 void GeneratorState::renderObject(const CompiledObject& o, Frame& frame, int row, double x,

@@ -24,6 +24,7 @@ struct Frame {
     std::vector<double> sums;
     std::vector<int> groupHandles;  // breaker handles of the open groups
     double x = 0.0;                 // in mm from the column's left edge
+    double width = 0.0;             // in mm: the column's, or the sub-report's frame
     // The band being placed, so that a checkpoint can come back into it: the part, the row
     // being processed, the band's step within the row or the finish (footers inner first,
     // headers outer first, then the detail or the summary) and the sub-report within the band.
@@ -97,7 +98,7 @@ private:
     GenerationTask runReport(Frame& frame, int resume);
     GenerationTask processRow(Frame& frame, int row, int resume);
     GenerationTask finishRows(Frame& frame, int resume);
-    GenerationTask runChild(CompiledReport& child, double x, int resume);
+    GenerationTask runChild(CompiledReport& child, double x, double width, int resume);
     int breakLevel(const CompiledReport& report, int row) const;
     GenerationTask placeHeader(Frame& frame, int group, int row, bool breakBefore, int resume);
     GenerationTask placeFooter(Frame& frame, int group, int row, int resume);
@@ -123,6 +124,9 @@ private:
     // Items.
     void renderObjects(const CompiledBand& band, Frame& frame, int row, double x, double y,
                        double fromTop, double toTop);
+    // Records where a row's band (or the piece of it between fromTop and toTop) went.
+    void noteRow(const CompiledBand& band, const Frame& frame, int row, double x, double y,
+                 double fromTop, double toTop);
     void renderText(const CompiledObject& o, qsizetype offset, double x, double y);
     void renderObject(const CompiledObject& o, Frame& frame, int row, double x, double y);
     QVariant value(const CompiledObject& o, Frame& frame, int row) const;

@@ -27,4 +27,15 @@ const PageItem* Page::findText(QStringView wanted) const {
     return nullptr;
 }
 
+const RowSpot* Page::rowAt(const QPointF& point) const {
+    // Bands nest (a group header holding a sub-report): the smallest frame is the innermost.
+    const RowSpot* found = nullptr;
+    for (const RowSpot& spot : rows) {
+        if (!spot.frame.contains(point)) continue;
+        const double area = spot.frame.width() * spot.frame.height();
+        if (!found || area < found->frame.width() * found->frame.height()) found = &spot;
+    }
+    return found;
+}
+
 }  // namespace desossa::report

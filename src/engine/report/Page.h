@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+namespace desossa {
+class DataSource;
+}
+
 namespace desossa::report {
 
 class FontMetrics;
@@ -47,12 +51,22 @@ struct PageResources {
     std::vector<QImage> images;
 };
 
+// Where one data row of a report (the main one or a sub-report) is printed on a page, for
+// readers that act on the row under the mouse.
+struct RowSpot {
+    QRectF frame;  // in mm from the page's top left corner
+    const DataSource* source = nullptr;
+    int row = 0;
+};
+
 struct Page {
     int number = 0;  // 1-based
     QSizeF size;     // in mm
     std::vector<PageItem> items;
     QString texts;  // every text of the page, back to back
     std::shared_ptr<const PageResources> resources;
+    // The detail rows and group headers and footers, in the order they were placed.
+    std::vector<RowSpot> rows;
 
     QStringView text(const PageItem& item) const {
         return QStringView(texts).mid(item.textOffset, item.textLength);
@@ -63,6 +77,9 @@ struct Page {
     QList<const PageItem*> textItems() const;
     // The first text item whose text equals `text`; null when there is none.
     const PageItem* findText(QStringView text) const;
+    // The row printed at `point` (in mm): the innermost one, a sub-report's row before the
+    // band around it; null where no row is.
+    const RowSpot* rowAt(const QPointF& point) const;
 };
 
 }  // namespace desossa::report

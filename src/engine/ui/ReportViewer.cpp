@@ -9,6 +9,7 @@
 #include "engine/ui/PrintRequest.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -405,6 +406,17 @@ int ReportViewer::pageAt(const QPoint& point) const {
     return pageRect(number).contains(point) ? number : 0;
 }
 
+std::optional<report::RowSpot> ReportViewer::rowAt(const QPoint& point) const {
+    const int number = pageAt(point);
+    if (number == 0 || layoutPixelsPerMm_ <= 0.0) return std::nullopt;
+    const auto page = generator_->page(number - 1);
+    if (!page) return std::nullopt;
+    const QPointF mm = QPointF(point - pageRect(number).topLeft()) / layoutPixelsPerMm_;
+    const report::RowSpot* spot = page->rowAt(mm);
+    if (!spot) return std::nullopt;
+    return *spot;
+}
+
 void ReportViewer::updateScrollBars() {
     layoutPixelsPerMm_ = pixelsPerMm();
     const QSize size = pageSizePixels();
@@ -562,6 +574,16 @@ void ReportViewer::scrollContentsBy(int, int) {
         emit pageChanged();
         updateStatus();
     }
+}
+
+void ReportViewer::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const auto spot = rowAt(event->position().toPoint())) {
+            emit rowDoubleClicked(*spot);
+            return;
+        }
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void ReportViewer::wheelEvent(QWheelEvent* event) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/report/Page.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QString>
 #include <QTimer>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -13,7 +16,6 @@ class QPrinter;
 namespace desossa::report {
 class Report;
 class ReportGenerator;
-struct Page;
 }  // namespace desossa::report
 
 namespace desossa::ui {
@@ -114,6 +116,9 @@ public:
     QRect pageRect(int number) const;
     // The page under a viewport point, 1-based; 0 in the space between pages or outside.
     int pageAt(const QPoint& point) const;
+    // The data row printed under a viewport point (the innermost report's); none between
+    // pages or where no row is. The page is made again when it has left the cache.
+    std::optional<report::RowSpot> rowAt(const QPoint& point) const;
 
     // Matches of this search are marked on the pages, its current one more strongly and
     // scrolled into view whenever it changes.
@@ -131,12 +136,15 @@ signals:
     void pagesGenerated(int count);
     void generationFinished();
     void generationFailed(const QString& message);
+    // A double click on a printed data row.
+    void rowDoubleClicked(const desossa::report::RowSpot& spot);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void generateSlice();

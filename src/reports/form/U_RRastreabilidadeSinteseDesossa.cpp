@@ -12,6 +12,7 @@
 #include "reports/RelatorioBeforePrint.h"
 #include "reports/RelatorioPlanilhas.h"
 #include "reports/TextoMemo.h"
+#include "reports/form/AcoesDeRastreio.h"
 #include "reports/form/PainelAndamento.h"
 
 #include <QApplication>
@@ -490,7 +491,8 @@ void TF_RRastreabilidadeSinteseDesossa::closeEvent(QCloseEvent* event) {
 void TF_RRastreabilidadeSinteseDesossa::visualiza() {
     Preview(this, *ppRelatorio,
             planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
-                                 dados.filtroDaExecucao()));
+                                 dados.filtroDaExecucao()),
+            acoesDeRastreio(dados, dados.filtroDaExecucao().idLinhaProducao));
 }
 
 void TF_RRastreabilidadeSinteseDesossa::imprime() {

@@ -99,6 +99,14 @@ void expectSamePage(const Page& made, const Page& reference) {
                     a.alignment == b.alignment && a.flags == b.flags)
             << "page " << reference.number << ", item " << i;
     }
+    // The rows behind the printed lines come back too, for the preview's row actions.
+    ASSERT_EQ(made.rows.size(), reference.rows.size()) << "page " << reference.number;
+    for (size_t i = 0; i < made.rows.size(); ++i) {
+        EXPECT_TRUE(made.rows[i].frame == reference.rows[i].frame &&
+                    made.rows[i].source == reference.rows[i].source &&
+                    made.rows[i].row == reference.rows[i].row)
+            << "page " << reference.number << ", row spot " << i;
+    }
 }
 
 struct CacheCase {

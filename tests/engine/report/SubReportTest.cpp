@@ -228,3 +228,40 @@ TEST(ReportSubReport, AnErrorInsideASubReportStopsTheGeneration) {
     }
     EXPECT_FALSE(generator.isFinished());
 }
+
+TEST(ReportSubReport, EachPrintedRowLeadsBackToItsDataRow) {
+    // Enough rows for the main detail, the header's sub-report and its groups to cross pages.
+    QList<QVariantList> mainData;
+    for (int i = 0; i < 30; ++i)
+        mainData.append({QString("G%1").arg(i / 10), QString("m%1").arg(i)});
+    QList<QVariantList> entryData = entryRows("X", 9);
+    entryData.append(entryRows("Y", 9, 10));
+    ReportWithEntries r(mainData, entryData);
+    ReportGenerator generator(r.report);
+    ASSERT_GT(generator.pageCount(), 3);
+
+    // Every data text, looked up at its centre, finds the row it was printed from; a sub-report
+    // row wins over the group header around it.
+    int checked = 0;
+    for (int p = 0; p < generator.pageCount(); ++p) {
+        const Page& page = *generator.page(p);
+        for (const PageItem* item : page.textItems()) {
+            const QString text = page.text(*item).toString();
+            const QPointF centre(item->x + 0.5, item->y + item->h / 2);
+            const RowSpot* spot = page.rowAt(centre);
+            const desossa::DataSource* source = nullptr;
+            int field = -1;
+            if (text.startsWith('m')) source = &r.mainRows, field = 1;
+            if (text.startsWith("X ") || text.startsWith("Y ")) source = &r.entries, field = 1;
+            if (!source) continue;
+            ASSERT_NE(spot, nullptr) << "page " << p + 1 << ": " << text.toStdString();
+            EXPECT_EQ(spot->source, source) << text.toStdString();
+            EXPECT_EQ(source->value(spot->row, field).toString(), text);
+            ++checked;
+        }
+        // Nothing but rows: the page header and footer lead nowhere.
+        EXPECT_EQ(page.rowAt(QPointF(15, 12)), nullptr);
+        EXPECT_EQ(page.rowAt(QPointF(15, 105)), nullptr);
+    }
+    EXPECT_GE(checked, 30 + 18);
+}

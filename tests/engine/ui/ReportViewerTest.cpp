@@ -182,3 +182,30 @@ TEST(ViewerErrors, NoRowsIsOneBlankPage) {
     EXPECT_EQ(viewer.pageCount(), 1);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 1"));
 }
+
+TEST_F(Viewer, AClickedLineLeadsToItsDataRow) {
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.generate();
+    viewer.finishGeneration();
+    viewer.gotoPage(2);
+    const report::Page& page = *viewer.page();
+    const double scale = viewer.pixelsPerMm();
+    // Each printed number, clicked at its middle, gives its own row (page 2 starts at row 28).
+    for (const QString text : {"28", "40", "54"}) {
+        const report::PageItem& item = *page.findText(text);
+        const QPoint at = viewer.pageRect(2).topLeft() +
+                          QPointF((item.x + 1) * scale, (item.y + item.h / 2) * scale).toPoint();
+        const auto spot = viewer.rowAt(at);
+        ASSERT_TRUE(spot.has_value()) << text.toStdString();
+        EXPECT_EQ(spot->source, &data.table);
+        EXPECT_EQ(spot->row, text.toInt() - 1);
+        QSignalSpy clicked(&viewer, &ReportViewer::rowDoubleClicked);
+        QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(clicked.count(), 1);
+        EXPECT_EQ(clicked.front().front().value<report::RowSpot>().row, text.toInt() - 1);
+    }
+    // Between the pages, and in the margin, no row.
+    EXPECT_FALSE(viewer.rowAt(viewer.pageRect(2).topLeft() - QPoint(0, 3)).has_value());
+    EXPECT_FALSE(viewer.rowAt(viewer.pageRect(2).topLeft() + QPoint(3, 3)).has_value());
+}

@@ -189,3 +189,29 @@ TEST_F(RastreioTest, TheSummaryCarriesTheYieldAndEachOrdersShare) {
 
 }  // namespace
 }  // namespace desossa::test
+
+namespace desossa::test {
+
+TEST(RastreioDaLinha, AProductionRowLeadsToItsOrderAndAnEntryToItsCarcasses) {
+    MemDataSet producao;
+    producao.setRows({"OP", "PESO"},
+                     {{100031, 1.0}, {100032.0, 1.0}, {QVariant(), 1.0}, {0, 1.0}, {"x", 1.0}});
+    EXPECT_EQ(ordemDaProducao(producao, 0), 100031);
+    EXPECT_EQ(ordemDaProducao(producao, 1), 100032);
+    for (int linha : {2, 3, 4}) EXPECT_FALSE(ordemDaProducao(producao, linha)) << linha;
+
+    MemDataSet entradas;
+    entradas.setRows({"DATA_ABATE", "SIF", "PROCEDENCIA"},
+                     {{QDateTime(QDate(2024, 1, 30), QTime(0, 0)), " 99 ", "Fazenda X "},
+                      {QVariant(), "99", "Fazenda Y"}});
+    const auto pedido = recolhimentoDaEntrada(entradas, 0, 7);
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->abateInicio, QDate(2024, 1, 30));
+    EXPECT_EQ(pedido->abateFim, QDate(2024, 1, 30));
+    EXPECT_EQ(pedido->sif, QStringLiteral("99"));
+    EXPECT_EQ(pedido->procedencia, QStringLiteral("Fazenda X"));
+    EXPECT_EQ(pedido->idLinhaProducao, 7);
+    EXPECT_FALSE(recolhimentoDaEntrada(entradas, 1, 7));
+}
+
+}  // namespace desossa::test

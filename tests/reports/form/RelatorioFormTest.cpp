@@ -4,11 +4,13 @@
 #include "ReportScenario.h"
 #include "data/U_Routines.h"
 #include "engine/core/ModuleError.h"
+#include "engine/report/Page.h"
 #include "engine/report/ReportDefinition.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/sql/DbQuery.h"
 #include "engine/table/ExportReaders.h"
 #include "engine/ui/ExportDialog.h"
+#include "engine/ui/ReportViewer.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "lookup/DialogosPesquisa.h"
@@ -19,11 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -33,6 +37,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "controls/EditorData.h"
 #include "support/Waits.h"
 
@@ -631,4 +636,78 @@ TEST_F(RelatorioFormTest, PickedDestinationsGoToTheMemoAndAreNotOfferedAgain) {
 }
 
 }  // namespace
+}  // namespace desossa::test
+
+namespace desossa::test {
+namespace {
+
+// The viewport point of the first printed line of page 1 that comes from `fonte`.
+std::optional<QPoint> linhaImpressaDe(const ui::ReportViewer& viewer, const DataSource& fonte) {
+    const report::Page& pagina = *viewer.page();
+    const double escala = viewer.pixelsPerMm();
+    for (const report::RowSpot& spot : pagina.rows) {
+        if (spot.source != &fonte) continue;
+        const QPointF meio = spot.frame.center();
+        return viewer.pageRect(1).topLeft() +
+               QPointF(meio.x() * escala, meio.y() * escala).toPoint();
+    }
+    return std::nullopt;
+}
+
+QStringList textosDaPagina(const report::Page& pagina) {
+    QStringList textos;
+    for (const report::PageItem* item : pagina.textItems()) textos << pagina.text(*item).toString();
+    return textos;
+}
+
+}  // namespace
+
+TEST_F(RelatorioFormTest, ADoubleClickedProductionRowOpensItsOriginInAPreviewOfItsOwn) {
+    const int ordem = ordemComLote(cenario.linha());
+    mostra();
+    diaDoCenario();
+
+    TCF_Preview7* doRelatorio = nullptr;
+    QStringList textosDoRastreio;
+    QStringList menu;
+    // The trace's preview, opened over the report's, which stays open under it.
+    auto rastreio = quandoModal(
+        [&](QWidget* w) { return doRelatorio && w == CF_Preview7 && w != doRelatorio; },
+        [&](QWidget* w) {
+            auto* viewer = w->findChild<ui::ReportViewer*>(QStringLiteral("ppViewer1"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->page() != nullptr; }, kStateBoundMs));
+            textosDoRastreio = textosDaPagina(*viewer->page());
+            EXPECT_TRUE(doRelatorio->isVisible());
+        });
+    auto relatorio = quandoModal(
+        [&](QWidget* w) { return !doRelatorio && w == CF_Preview7; },
+        [&](QWidget* w) {
+            doRelatorio = CF_Preview7;
+            auto* viewer = w->findChild<ui::ReportViewer*>(QStringLiteral("ppViewer1"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->page() != nullptr; }, kStateBoundMs));
+            const auto ponto = linhaImpressaDe(*viewer, form->dados.cds_Relatorio);
+            ASSERT_TRUE(ponto);
+            // The context menu offers the trace first.
+            QContextMenuEvent pedido(QContextMenuEvent::Mouse, *ponto,
+                                     viewer->viewport()->mapToGlobal(*ponto));
+            QApplication::sendEvent(viewer->viewport(), &pedido);
+            auto* popup = w->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, kStateBoundMs));
+            menu << popup->actions().front()->text();
+            popup->hide();
+            QTest::mouseDClick(viewer->viewport(), Qt::LeftButton, {}, *ponto);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return *rastreio; }, kStateBoundMs));
+            EXPECT_EQ(CF_Preview7, doRelatorio);
+        });
+    form->B_Visualiza->click();
+
+    EXPECT_TRUE(*relatorio);
+    EXPECT_TRUE(*rastreio);
+    EXPECT_EQ(menu, QStringList{QStringLiteral("Rastrear origem")});
+    // The trace's header names the order clicked.
+    EXPECT_EQ(textosDoRastreio.filter(QStringLiteral("Origem da O.P. %1 ").arg(ordem)).size(), 1)
+        << textosDoRastreio.join(u'|').toStdString();
+    EXPECT_EQ(CF_Preview7, nullptr);
+}
+
 }  // namespace desossa::test
