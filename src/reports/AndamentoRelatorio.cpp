@@ -1,5 +1,9 @@
 #include "reports/AndamentoRelatorio.h"
 
+#include "engine/data/MemDataSet.h"
+#include "engine/sql/DbConnection.h"
+#include "engine/sql/DbQuery.h"
+
 #include <QScopeGuard>
 
 namespace desossa {
@@ -16,6 +20,8 @@ QString AndamentoRelatorio::textoDaFase() const {
     switch (fase_) {
         case Fase::Filtros:
             return QStringLiteral("Gravando os filtros…");
+        case Fase::Ordens:
+            return QStringLiteral("Procurando as ordens de produção…");
         case Fase::Producao:
             return QStringLiteral("Pesquisando a produção…");
         case Fase::Entradas:
@@ -60,6 +66,19 @@ void AndamentoRelatorio::executa(PgResultStream& stream, const QString& sql) {
     }
     // The last row may have come before the server saw the request.
     verifica();
+}
+
+void AndamentoRelatorio::le(MemDataSet& destino, DbConnection& db, DbQuery& query) {
+    destino.close();
+    if (db.dialect() != SqlDialect::PostgreSql) {
+        destino.open(query);
+        return;
+    }
+    PgResultStream stream(db);
+    executa(stream, query.boundText());
+    const QStringList campos = stream.fieldNames();
+    const int linhas = int(stream.rowCount());
+    destino.setColumns(campos, stream.takeColumns(), linhas);
 }
 
 }  // namespace desossa

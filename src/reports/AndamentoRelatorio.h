@@ -9,6 +9,10 @@
 
 namespace desossa {
 
+class DbConnection;
+class DbQuery;
+class MemDataSet;
+
 // A run stopped by the user before its data was read: no report follows.
 class RelatorioCancelado : public ModuleError {
 public:
@@ -22,7 +26,7 @@ class AndamentoRelatorio : public QObject {
     Q_OBJECT
 
 public:
-    enum class Fase { Filtros, Producao, Entradas };
+    enum class Fase { Filtros, Ordens, Producao, Entradas };
 
     // How statements are waited for: a window turns its event loop, commands and tests block.
     PgResultStream::Wait espera = PgResultStream::Wait::Blocking;
@@ -44,6 +48,9 @@ public:
     // Runs `sql` on `stream` and waits as `espera` says; throws RelatorioCancelado when the
     // run was cancelled, the statement's own error otherwise.
     void executa(PgResultStream& stream, const QString& sql);
+    // Fills `destino` with the rows of `query` (prepared and bound on `db`): on PostgreSQL
+    // through executa, straight into the data set's columns; elsewhere blocking.
+    void le(MemDataSet& destino, DbConnection& db, DbQuery& query);
     // Throws RelatorioCancelado when the run was cancelled: checked between statements.
     void verifica() const;
 

@@ -31,6 +31,18 @@ QString comoTexto(const QVariant& v) {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
+// A lookup of the trace's own, before the report's statements: through the run's progress when
+// there is one, so that a window keeps turning and Cancel works.
+void consulta(MemDataSet& linhas, DbConnection& db, DbQuery& query,
+              AndamentoRelatorio* andamento) {
+    if (andamento) {
+        andamento->entra(AndamentoRelatorio::Fase::Ordens);
+        andamento->le(linhas, db, query);
+    } else {
+        linhas.open(query);
+    }
+}
+
 }  // namespace
 
 std::optional<int> ordemDaProducao(const MemDataSet& producao, int linha) {
@@ -60,8 +72,9 @@ void Rastreio::origem(int ordem, int idLinhaProducao, AndamentoRelatorio* andame
     existe.setSql(sqlText("Rastreio.OrdemExiste", db.dialect()));
     existe.bind(QStringLiteral("id_tabela_pcp"), double(ordem));
     existe.bind(QStringLiteral("id_linha_producao"), double(idLinhaProducao));
-    existe.exec();
-    if (!existe.next() || existe.value(0).toInt() == 0) {
+    MemDataSet achada;
+    consulta(achada, db, existe, andamento);
+    if (achada.rowCount() == 0 || achada.value(0, 0).toInt() == 0) {
         throw ModuleError(
             idLinhaProducao == 0
                 ? QStringLiteral("A ordem de produção %1 não existe.").arg(ordem)
@@ -92,9 +105,11 @@ void Rastreio::recolhimento(const PedidoRecolhimento& pedido, AndamentoRelatorio
     busca.bind(QStringLiteral("data_abate_inicial"), pedido.abateInicio);
     busca.bind(QStringLiteral("data_abate_final"), pedido.abateFim);
     busca.bind(QStringLiteral("id_linha_producao"), double(pedido.idLinhaProducao));
-    busca.exec();
+    MemDataSet achadas;
+    consulta(achadas, db, busca, andamento);
     QList<int> candidatas;
-    while (busca.next()) candidatas << int(busca.value(0).toLongLong());
+    for (int i = 0; i < achadas.rowCount(); ++i)
+        candidatas << int(achadas.value(i, 0).toLongLong());
     const QString nenhuma =
         QStringLiteral("Nenhuma desossa pesou carcaças abatidas de %1 a %2%3.")
             .arg(data(pedido.abateInicio), data(pedido.abateFim),

@@ -21,7 +21,7 @@ const QString kPeso = QStringLiteral("#,0.000;-#,0.000");
 const QString kCodigo = QStringLiteral("0");
 const QString kParticipacao = QStringLiteral("0.0%");
 // A header line lists this many orders or destinations, then says how many there are.
-constexpr int kListados = 12;
+constexpr int kListados = 10;
 
 QString peso(double kg) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kg, 'f', 3) +
