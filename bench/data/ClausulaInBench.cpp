@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     FiltroRastreabilidade filtro;
     QStringList linhas;
     for (int i = 0; i < ordens; ++i) linhas << QString::number(1000000 + i);
-    filtro.ordensProducao = linhas.join(QStringLiteral("\r\n"));
+    filtro.ordensProducao = leOrdensProducao(linhas.join(QStringLiteral("\r\n")));
     const QDate dia =
         umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
     filtro.dataAbateInicio = filtro.dataAbateFim = dia.addDays(-1);
