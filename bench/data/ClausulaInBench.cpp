@@ -1,8 +1,9 @@
-// Times writing a run's typed production orders into key 1 of the IN-list table, in one
-// statement per chunk, against the former one insert per order; then how soon a cancel is
-// honoured in each phase of a run that starts with those orders (writing the keys, the
-// production statement, the entries statement). On a private cluster (db/cluster.sh up DIR;
-// at --scale 300 the report statements last long enough to be cancelled half-way).
+// Times reading a run's typed production orders from the memo text, and writing them into key 1
+// of the IN-list table, in one statement per chunk, against the former one insert per order;
+// then how soon a cancel is honoured in each phase of a run that starts with those orders
+// (writing the keys, the production statement, the entries statement). On a private cluster
+// (db/cluster.sh up DIR; at --scale 300 the report statements last long enough to be cancelled
+// half-way).
 //
 //   clausula_in_bench --cluster DIR [--orders N] [--runs N]
 
@@ -113,7 +114,14 @@ int main(int argc, char** argv) {
     FiltroRastreabilidade filtro;
     QStringList linhas;
     for (int i = 0; i < ordens; ++i) linhas << QString::number(1000000 + i);
-    filtro.ordensProducao = linhas.join(QStringLiteral("\r\n"));
+    const QString memo = linhas.join(QStringLiteral("\r\n"));
+    // The memo is read once, before any statement: split, trimmed and converted.
+    QList<double> leitura;
+    for (int r = 0; r < runs; ++r) {
+        const double c0 = cpuMs();
+        filtro.ordensProducao = leOrdensProducao(memo);
+        leitura << cpuMs() - c0;
+    }
     const QDate dia =
         umValor(QStringLiteral("select max(data_producao) from zenta_pcp.lote_entrada")).toDate();
     filtro.dataAbateInicio = filtro.dataAbateFim = dia.addDays(-1);
@@ -158,6 +166,8 @@ int main(int argc, char** argv) {
         "|\n",
         qlonglong(kClausulaInPorComando), qlonglong(gravadas), mediana(escrita), mediana(cpu),
         qPrintable(lista(escrita)));
+    std::printf("| the memo read before the run (CPU) | %.0f ms | %s |\n", mediana(leitura),
+                qPrintable(lista(leitura)));
     std::printf("| the same over the previous run's orders | %.0f ms | %s |\n", mediana(reescrita),
                 qPrintable(lista(reescrita)));
     std::printf("| one insert per order (from %d, scaled) | %.0f ms | %s |\n", amostra,

@@ -172,16 +172,9 @@ Piso piso(const QString& clusterDir) {
 
 // psql runs, on its own session, what the module's data step runs: the three keys rewritten and
 // the two queries, output discarded; the statements' own times (\timing) are summed.
-TemposPsql psql(const QString& clusterDir, const Cenario& c, const RelatorioDados& feito,
-                bool antes) {
-    // Going first, the flags are those the run will compute.
-    const IndicadoresFiltro indicadores =
-        antes ? IndicadoresFiltro{.filtrarDestino = 0,
-                                  .filtrarOrdemProducao = 1,
-                                  .filtrarDataAbate = qint16(c.filtro.filtrarDataAbate),
-                                  .filtrarDataProducao = qint16(c.filtro.filtrarDataProducao),
-                                  .filtrarTipoPeca = 1}
-              : feito.indicadores();
+TemposPsql psql(const QString& clusterDir, const Cenario& c) {
+    // The flags the run binds, from its filter, whichever side goes first.
+    const IndicadoresFiltro indicadores = c.filtro.indicadores();
     const FiltroRastreabilidade& f = c.filtro;
     const QVariantMap valores{
         {QStringLiteral("data_inicial"), f.dataInicio},
@@ -315,7 +308,7 @@ int main(int argc, char** argv) {
             q.setSql(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") +
                      sqlText(nome, SqlDialect::PostgreSql));
             const FiltroRastreabilidade& f = umMes.filtro;
-            RelatorioDadosEtapas::vinculaParametros(dados, q, f);
+            RelatorioDadosEtapas::vinculaParametros(q, f);
             q.exec();
             std::printf("%s, all lines, one month:\n", nome);
             while (q.next()) std::printf("%s\n", qPrintable(q.value(0).toString()));
@@ -338,7 +331,7 @@ int main(int argc, char** argv) {
             RelatorioDados dados;
             // Alternate which side goes first.
             TemposPsql tp;
-            if (r % 2 == 1) tp = psql(clusterDir, c, dados, true);
+            if (r % 2 == 1) tp = psql(clusterDir, c);
             const qint64 antes = rss(), heapAntes = heap();
             QElapsedTimer t;
             t.start();
@@ -357,7 +350,7 @@ int main(int argc, char** argv) {
                     "the heap\n",
                     double(depois - antes) / linhas, double(heapDepois - heapAntes) / linhas);
             }
-            if (r % 2 == 0) tp = psql(clusterDir, c, dados, false);
+            if (r % 2 == 0) tp = psql(clusterDir, c);
             viaPsql << tp.passo;
             envio << tp.envioFinal;
             const Piso f = piso(clusterDir);

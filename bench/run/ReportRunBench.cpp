@@ -218,10 +218,9 @@ void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
 }
 
 // The two statements, bound as the run binds them.
-DbQuery* preparaConsulta(DbQuery& q, const char* nome, const FiltroRastreabilidade& f,
-                         const RelatorioDados& d) {
+DbQuery* preparaConsulta(DbQuery& q, const char* nome, const FiltroRastreabilidade& f) {
     q.setSql(sqlText(nome, SqlDialect::PostgreSql));
-    RelatorioDadosEtapas::vinculaParametros(d, q, f);
+    RelatorioDadosEtapas::vinculaParametros(q, f);
     return &q;
 }
 
@@ -240,7 +239,7 @@ void modoLeitura(const FiltroRastreabilidade& filtro, int runs) {
             for (const char* nome : {"Q_Relatorio", "Q_RelEntradas"}) {
                 MemDataSet ds;
                 DbQuery q(db);
-                preparaConsulta(q, nome, filtro, dados);
+                preparaConsulta(q, nome, filtro);
                 t.restart();
                 if (qt) {
                     ds.open(q);
@@ -280,7 +279,7 @@ void modoChegada(const FiltroRastreabilidade& filtro, int runs) {
         qint64 linhas = 0;
         for (int r = 0; r < runs; ++r) {
             DbQuery q(db);
-            preparaConsulta(q, nome, filtro, dados);
+            preparaConsulta(q, nome, filtro);
             const QString sql = q.boundText();
             QElapsedTimer t;
             PgResultStream s(db);

@@ -1,5 +1,7 @@
 #include "BatchOptions.h"
 
+#include "engine/core/ModuleError.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -34,22 +36,21 @@ QStringList readList(const QCommandLineParser& parser, const QString& option) {
     return values;
 }
 
-// Orders are numbers, as the report window's conversion takes them; checked here, before any
+// Orders are numbers, read by the report window's own rules; checked here, before any
 // connection. The token is shown with the value it came from when the value held more.
-QStringList readOrders(const QCommandLineParser& parser) {
-    QStringList orders;
+QList<OrdemDigitada> readOrders(const QCommandLineParser& parser) {
+    QList<OrdemDigitada> orders;
     for (const QString& value : parser.values(QStringLiteral("orders"))) {
         for (const QString& order : splitList(value)) {
-            bool ok = false;
-            order.toInt(&ok, 10);
-            if (!ok) {
+            try {
+                orders << leOrdemProducao(order);
+            } catch (const ModuleError&) {
                 const QString whole = value.trimmed();
                 throw OptionError{
                     QStringLiteral("--orders: a ordem de produção \"%1\"%2 não é um número")
                         .arg(order, whole == order ? QString()
                                                    : QStringLiteral(" (em \"%1\")").arg(whole))};
             }
-            orders << order;
         }
     }
     return orders;
@@ -141,8 +142,8 @@ FiltroRastreabilidade BatchOptions::filter(const QDate& today) const {
     f.traseiro = traseiro;
     f.pontaAgulha = pontaAgulha;
     f.dianteiro = dianteiro;
-    f.ordensProducao = orders.join(QLatin1Char('\n'));
-    f.destinos = destinations.join(QLatin1Char('\n'));
+    f.ordensProducao = orders;
+    f.destinos = leDestinos(destinations.join(QLatin1Char('\n')));
     return f;
 }
 

@@ -21,7 +21,7 @@ struct BatchOptions {
     bool allProductionDates = false;
     std::optional<QDate> slaughterFrom;
     std::optional<QDate> slaughterTo;
-    QStringList orders;
+    QList<OrdemDigitada> orders;  // as the window reads its order memo
     QStringList destinations;
     bool traseiro = true;
     bool pontaAgulha = true;

@@ -139,9 +139,7 @@ void Rastreio::executa(const QList<int>& ordens, int idLinhaProducao,
     const QDate qualquer = pedido_ ? pedido_->abateInicio : QDate(2000, 1, 1);
     filtro.dataInicio = filtro.dataFim = filtro.dataAbateInicio = filtro.dataAbateFim = qualquer;
     filtro.traseiro = filtro.pontaAgulha = filtro.dianteiro = false;
-    QStringList linhas;
-    for (const int ordem : ordens) linhas << QString::number(ordem);
-    filtro.ordensProducao = linhas.join(u'\n');
+    for (const int ordem : ordens) filtro.ordensProducao << OrdemDigitada::de(ordem);
     filtro.lblOrdemProducao.clear();
     dados.executa(filtro, andamento);
     soma();

@@ -36,15 +36,8 @@ void carregaLogotipo(Image& imagem, const LogotipoProvider& logotipo) {
 
 }  // namespace
 
-QString listaDoMemo(const QString& memo, const QString& vazio) {
-    // Lines and blanks as the data layer reads the same memo, so header and data agree.
-    if (apara(memo).isEmpty()) return vazio;
-    QStringList valores;
-    for (const QString& linha : linhasDoMemo(memo)) {
-        const QString valor = apara(linha);
-        if (!valor.isEmpty()) valores << valor;
-    }
-    return valores.join(QStringLiteral(", "));
+QString listaDoMemo(const QStringList& linhas, const QString& vazio) {
+    return linhas.isEmpty() ? vazio : linhas.join(QStringLiteral(", "));
 }
 
 CabecalhoRelatorio cabecalhoPara(const FiltroRastreabilidade& filtro) {
@@ -61,8 +54,10 @@ CabecalhoRelatorio cabecalhoPara(const FiltroRastreabilidade& filtro) {
     }
 
     c.destino = QStringLiteral("Destino: ") + listaDoMemo(filtro.destinos, filtro.lblDestinos);
-    c.ordemProducao = QStringLiteral("Ordem Produção: ") +
-                      listaDoMemo(filtro.ordensProducao, filtro.lblOrdemProducao);
+    QStringList ordens;
+    for (const OrdemDigitada& ordem : filtro.ordensProducao) ordens << ordem.texto;
+    c.ordemProducao =
+        QStringLiteral("Ordem Produção: ") + listaDoMemo(ordens, filtro.lblOrdemProducao);
 
     c.tipoPeca = QStringLiteral("Tipo Peça: ");
     if (filtro.traseiro) c.tipoPeca += QStringLiteral(" Traseiro / ");

@@ -30,8 +30,8 @@ struct CabecalhoRelatorio {
 
 CabecalhoRelatorio cabecalhoPara(const FiltroRastreabilidade& filtro);
 
-// The memo's non-blank lines, each trimmed, joined by ", "; `vazio` when the memo is blank.
-QString listaDoMemo(const QString& memo, const QString& vazio);
+// A memo's lines as the filter read them, joined by ", "; `vazio` when there is none.
+QString listaDoMemo(const QStringList& linhas, const QString& vazio);
 
 // Runs before each generation of ppRelatorio: loads the logo into ppImage1 once for the life of
 // the report (its tag remembers the attempt, also a failed one) and rewrites the header captions

@@ -6,11 +6,9 @@
 #include "engine/sql/DbQuery.h"
 #include "engine/sql/PgResultStream.h"
 #include "reports/AjusteSessaoRelatorio.h"
-#include "reports/TextoMemo.h"
 
 #include <QScopeGuard>
 #include <QSet>
-#include <exception>
 
 namespace desossa {
 
@@ -69,32 +67,19 @@ void RelatorioDados::abreLinhaProducao() {
 
 void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
     limpaOrdensDaExecucao();
-    if (apara(filtro.ordensProducao).isEmpty()) return;
     // An order typed twice would be joined twice and double its weights: write it once.
     QSet<int> escritas;
     QVariantList ordens;
-    // The orders before a line that is no number are written all the same, then its error
-    // leaves.
-    std::exception_ptr erro;
-    try {
-        for (const QString& linha : linhasDoMemo(filtro.ordensProducao)) {
-            const QString valor = apara(linha);
-            if (valor.isEmpty()) continue;
-            const int ordem = paraInteiro(valor);
-            if (escritas.contains(ordem)) continue;
-            ordens << ordem;
-            escritas.insert(ordem);
-        }
-    } catch (const std::exception&) {
-        erro = std::current_exception();
+    for (const OrdemDigitada& ordem : filtro.ordensProducao) {
+        if (escritas.contains(ordem.numero)) continue;
+        ordens << ordem.numero;
+        escritas.insert(ordem.numero);
     }
     InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
-    if (erro) std::rethrow_exception(erro);
 }
 
 void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro) {
-    if (filtrarOrdemProducao != 0) return;
-    filtrarOrdemProducao = 1;
+    if (filtro.usaOrdensDigitadas()) return;
 
     DbConnection& db = conexao();
     const SqlDialect dialect = db.dialect();
@@ -142,25 +127,15 @@ void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro
 
 void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
     LimpaClausulaIn(kChaveDestino);
-    filtrarDestino = 0;
     QVariantList destinos;
-    for (const QString& linha : linhasDoMemo(filtro.destinos)) {
-        const QString valor = apara(linha);
-        if (!valor.isEmpty()) destinos << valor;
-    }
+    for (const QString& destino : filtro.destinos) destinos << destino;
     InsereClausulaInLista(kChaveDestino, destinos, executaDaExecucao());
-    if (!destinos.isEmpty()) filtrarDestino = 1;
 }
 
 void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {
     LimpaClausulaIn(kChaveTipoPeca);
-    filtrarTipoPeca = 0;
-    const bool marcados[] = {filtro.traseiro, filtro.pontaAgulha, filtro.dianteiro};
-    for (qint16 referencia = 1; referencia <= 3; ++referencia) {
-        if (!marcados[referencia - 1]) continue;
+    for (const qint16 referencia : filtro.tiposPeca())
         InsereClausulaIn(kChaveTipoPeca, QVariant::fromValue<short>(referencia));
-        filtrarTipoPeca = 1;
-    }
 }
 
 void RelatorioDados::limpaOrdemProducao() {
@@ -219,47 +194,34 @@ void RelatorioDados::executa(const FiltroRastreabilidade& filtro, AndamentoRelat
     const auto solta = qScopeGuard([this] { andamento_ = nullptr; });
     filtro_ = filtro;
     this->andamento().entra(AndamentoRelatorio::Fase::Filtros);
-    filtrarDataProducao = filtro.filtrarDataProducao ? 1 : 0;
-    filtrarDataAbate = filtro.filtrarDataAbate ? 1 : 0;
-    const QString ordens = apara(filtro.ordensProducao);
-    if (!ordens.isEmpty() && ordens != u"0") {
+    if (filtro.usaOrdensDigitadas())
         InsereOrdemProducao(filtro);
-        filtrarOrdemProducao = 1;
-    } else {
+    else
         limpaOrdensDaExecucao();
-        filtrarOrdemProducao = 0;
-    }
     InsereOrdemProducaoLote(filtro);
     InsereDestino(filtro);
     InsereTipoPeca(filtro);
     abreRelatorio(filtro, andamento);
 }
 
-IndicadoresFiltro RelatorioDados::indicadores() const {
-    return {.filtrarDestino = filtrarDestino,
-            .filtrarOrdemProducao = filtrarOrdemProducao,
-            .filtrarDataAbate = filtrarDataAbate,
-            .filtrarDataProducao = filtrarDataProducao,
-            .filtrarTipoPeca = filtrarTipoPeca};
-}
-
-void RelatorioDados::vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const {
+void RelatorioDados::vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) {
+    const IndicadoresFiltro indicadores = filtro.indicadores();
     query.bind(QStringLiteral("DATA_INICIAL"), filtro.dataInicio);
     query.bind(QStringLiteral("DATA_FINAL"), filtro.dataFim);
     query.bind(QStringLiteral("ID_LINHA_PRODUCAO"), double(filtro.idLinhaProducao));
-    query.bind(QStringLiteral("filtrar_data_producao"), int(filtrarDataProducao));
+    query.bind(QStringLiteral("filtrar_data_producao"), int(indicadores.filtrarDataProducao));
     query.bind(QStringLiteral("data_abate_inicial"), filtro.dataAbateInicio);
     query.bind(QStringLiteral("data_abate_final"), filtro.dataAbateFim);
-    query.bind(QStringLiteral("filtrar_tipo_peca"), int(filtrarTipoPeca));
-    query.bind(QStringLiteral("filtrar_destino"), int(filtrarDestino));
-    query.bind(QStringLiteral("filtrar_data_abate"), int(filtrarDataAbate));
+    query.bind(QStringLiteral("filtrar_tipo_peca"), int(indicadores.filtrarTipoPeca));
+    query.bind(QStringLiteral("filtrar_destino"), int(indicadores.filtrarDestino));
+    query.bind(QStringLiteral("filtrar_data_abate"), int(indicadores.filtrarDataAbate));
 }
 
 void RelatorioDados::abreRelatorio(const FiltroRastreabilidade& filtro,
                                    AndamentoRelatorio* andamento) {
     const AjusteSessaoRelatorio ajuste(conexao());
     AndamentoRelatorio& a = andamento ? *andamento : semAndamento_;
-    const auto vincula = [this, &filtro](DbQuery& query) { vinculaParametros(query, filtro); };
+    const auto vincula = [&filtro](DbQuery& query) { vinculaParametros(query, filtro); };
     a.entra(AndamentoRelatorio::Fase::Producao);
     abre(cds_Relatorio, "Q_Relatorio", vincula, a);
     a.entra(AndamentoRelatorio::Fase::Entradas);

@@ -12,22 +12,14 @@ namespace desossa {
 
 class DbQuery;
 
-// The flags a run sets, 0 or 1, as the report statements receive them: the two date flags from
-// its filter, the others recomputed from the IN-lists it wrote.
-struct IndicadoresFiltro {
-    qint16 filtrarDestino = 0;
-    qint16 filtrarOrdemProducao = 0;
-    qint16 filtrarDataAbate = 0;
-    qint16 filtrarDataProducao = 0;
-    qint16 filtrarTipoPeca = 0;
-};
-
 // The data layer of the deboning traceability summary: the production-line list, the only
 // writer of the IN-list keys 1 (production orders), 2 (piece types) and 3 (destinations), and
 // the two report data sets, all on Global_Library->DBXConnection. The report's pipelines read
 // cds_Relatorio (PipelineRelatorio) and cds_RelEntradas (ppBDEPipeline1); its header reads the
-// filter the last run started with. A run is one call of executa; its steps are private
-// (RelatorioDadosEtapas reaches two of them for the benches and tests that need them alone).
+// filter the last run started with. A run is one call of executa with the filter as read and
+// checked before it; every key, flag and parameter of the run comes from that one value. Its
+// steps are private (RelatorioDadosEtapas reaches some of them for the benches and tests that
+// need them alone).
 class RelatorioDados {
 public:
     MemDataSet cds_LinhaProducao;  // ID_LINHA_PRODUCAO, DESCRICAO; key 0 is "<Todas>"
@@ -40,7 +32,7 @@ public:
     // Clears key 1; the window does it when shown.
     void limpaOrdemProducao();
     // The production-order lookup's statement, after key 1 was rewritten from the typed orders
-    // (InsereOrdemProducao, with its conversion error), so that the lookup leaves them out.
+    // (InsereOrdemProducao), so that the lookup leaves them out.
     QString pesquisaOrdemProducao(const FiltroRastreabilidade& filtro);
     // The destination lookup's statement; it leaves out what key 3 holds.
     static QString pesquisaDestino();
@@ -53,12 +45,9 @@ public:
     // PgResultStream and wait as `andamento` says, which can also cancel them; without one they
     // block. Throws RelatorioCancelado when cancelled.
     void executa(const FiltroRastreabilidade& filtro, AndamentoRelatorio* andamento = nullptr);
-    // The filter the last run started with (the defaults before any run): the report header is
-    // written from it, whatever the window's controls hold meanwhile.
+    // The filter the last run started with (the defaults before any run): the report header and
+    // the workbook's summary are written from it, whatever the window's controls hold meanwhile.
     const FiltroRastreabilidade& filtroDaExecucao() const { return filtro_; }
-    // The flags as the last run set them (all 0 before any run); a run stopped by an error
-    // leaves those it had set.
-    IndicadoresFiltro indicadores() const;
 
     // The lookup statements of the form, ready for the multi-selection dialog.
     static QString sqlPesquisaOrdemProducao(const FiltroRastreabilidade& filtro,
@@ -70,18 +59,17 @@ public:
 private:
     friend struct RelatorioDadosEtapas;
 
-    // Rewrites key 1 from the typed orders, one per line; throws "'<line>' is not a valid
-    // integer value" at the first line that is no 32-bit integer, keeping the lines before it.
+    // Rewrites key 1 from the typed orders, each once.
     void InsereOrdemProducao(const FiltroRastreabilidade& filtro);
-    // When filtrarOrdemProducao is 0: key 1 gets the orders of the lots matching the line and
-    // the ticked date ranges, and the flag becomes 1.
+    // Unless the run uses the typed orders: key 1 gets the orders of the lots matching the line
+    // and the ticked date ranges.
     void InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro);
-    // Rewrites key 3 from the destination memo; filtrarDestino is 1 when any line was written.
+    // Rewrites key 3 from the destinations read.
     void InsereDestino(const FiltroRastreabilidade& filtro);
-    // Rewrites key 2 from the three piece-type boxes; filtrarTipoPeca is 1 when any is ticked.
+    // Rewrites key 2 from the three piece-type boxes.
     void InsereTipoPeca(const FiltroRastreabilidade& filtro);
-    // Binds the report statements' nine parameters: the filter's values and this run's flags.
-    void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) const;
+    // Binds the report statements' nine parameters, values and flags, from the filter.
+    static void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro);
     // Closes, binds and reopens cds_Relatorio, then cds_RelEntradas.
     void abreRelatorio(const FiltroRastreabilidade& filtro,
                        AndamentoRelatorio* andamento = nullptr);
@@ -95,12 +83,6 @@ private:
     // month's key holds tens of thousands of orders, and the key table's trigger refreshes its
     // statistics after the delete, which must not stop the window.
     void limpaOrdensDaExecucao();
-
-    qint16 filtrarDestino = 0;
-    qint16 filtrarOrdemProducao = 0;
-    qint16 filtrarDataAbate = 0;
-    qint16 filtrarDataProducao = 0;
-    qint16 filtrarTipoPeca = 0;
 
     AndamentoRelatorio* andamento_ = nullptr;
     AndamentoRelatorio semAndamento_;

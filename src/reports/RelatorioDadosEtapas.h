@@ -8,8 +8,8 @@ namespace desossa {
 // open a statement of their own bound as a run binds it. Nothing in the module or the programs
 // uses it: they run the whole data step through executa.
 struct RelatorioDadosEtapas {
-    // Key 1 from the lots of the filter's line and ticked dates, as a run writes it when no
-    // order was typed; only while the orders flag is 0, as in a run.
+    // Key 1 from the lots of the filter's line and ticked dates, as a run writes it when the
+    // filter does not use its typed orders.
     static void InsereOrdemProducaoLote(RelatorioDados& dados,
                                         const FiltroRastreabilidade& filtro) {
         dados.InsereOrdemProducaoLote(filtro);
@@ -18,10 +18,9 @@ struct RelatorioDadosEtapas {
     static void InsereOrdemProducao(RelatorioDados& dados, const FiltroRastreabilidade& filtro) {
         dados.InsereOrdemProducao(filtro);
     }
-    // The report statements' nine parameters, from `filtro` and the flags of the last run.
-    static void vinculaParametros(const RelatorioDados& dados, DbQuery& query,
-                                  const FiltroRastreabilidade& filtro) {
-        dados.vinculaParametros(query, filtro);
+    // The report statements' nine parameters, as a run with `filtro` binds them.
+    static void vinculaParametros(DbQuery& query, const FiltroRastreabilidade& filtro) {
+        RelatorioDados::vinculaParametros(query, filtro);
     }
 };
 

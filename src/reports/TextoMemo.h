@@ -5,9 +5,9 @@
 
 namespace desossa {
 
-// How the filter window's memos are read, one value a line: the data layer writes the IN-lists
-// from them, the window captions a blank one and the report header lists them, all by these
-// rules so that the three agree.
+// How the filter window's memos are read, one value a line. The filter's reading
+// (leOrdensProducao, leDestinos) is their one user for values; the window captions a blank memo
+// by apara.
 
 // The lines of a memo text, as the memo holds them (a final line break adds no line).
 QStringList linhasDoMemo(const QString& texto);

@@ -254,6 +254,10 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
         if (andamento_) pnlAndamento->mostra(*andamento_);
     });
 
+    // The ranges follow their switches from the start; showing the window sets them again.
+    cbFiltrarDataAbateClick();
+    cbFiltrarDataProducaoClick();
+
     connect(cbFiltrarDataProducao, &QCheckBox::clicked, this,
             [this] { runHandler(this, [this] { cbFiltrarDataProducaoClick(); }); });
     connect(cbFiltrarDataAbate, &QCheckBox::clicked, this,
@@ -294,22 +298,26 @@ FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
     f.dataFim = dtDataFim->date();
     f.dataAbateInicio = dtDataAbateInicio->date();
     f.dataAbateFim = dtDataAbateFim->date();
-    f.filtrarDataProducao = filtrarDataProducao != 0;
-    f.filtrarDataAbate = filtrarDataAbate != 0;
+    f.filtrarDataProducao = periodoLigado(dtDataInicio);
+    f.filtrarDataAbate = periodoLigado(dtDataAbateInicio);
     f.traseiro = cbTraseiro->isChecked();
     f.pontaAgulha = cbPontaAgulha->isChecked();
     f.dianteiro = cbDianteiro->isChecked();
-    f.ordensProducao = edtOrdemProducao->toPlainText();
-    f.destinos = edtDestinos->toPlainText();
+    f.ordensProducao = leOrdensProducao(edtOrdemProducao->toPlainText());
+    f.destinos = leDestinos(edtDestinos->toPlainText());
     f.lblOrdemProducao = lblOrdemProducao->text();
     f.lblDestinos = lblDestinos->text();
     return f;
 }
 
+bool TF_RRastreabilidadeSinteseDesossa::periodoLigado(const EditorData* inicio) const {
+    return inicio->isEnabledTo(clientArea());
+}
+
 void TF_RRastreabilidadeSinteseDesossa::confereOrdem(EditorData* inicio, EditorData* fim,
                                                      const QString& periodo) const {
-    // A disabled range is not part of the filter.
-    if (!inicio->isEnabled()) return;
+    // A range switched off is not part of the filter.
+    if (!periodoLigado(inicio)) return;
     const std::optional<QString> invertido = periodoInvertido(periodo, inicio->date(), fim->date());
     if (!invertido) return;
     QString texto = *invertido;
@@ -350,12 +358,10 @@ void TF_RRastreabilidadeSinteseDesossa::FormShow() {
 
 void TF_RRastreabilidadeSinteseDesossa::HabilitaDataProducao(bool habilita) {
     habilitaDatas(dtDataInicio, dtDataFim, habilita);
-    filtrarDataProducao = habilita ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossa::HabilitaDataAbate(bool habilita) {
     habilitaDatas(dtDataAbateInicio, dtDataAbateFim, habilita);
-    filtrarDataAbate = habilita ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossa::cbFiltrarDataProducaoClick() {

@@ -61,19 +61,18 @@ public:
     // Shown while a run reads its data, with its Cancel button (Esc does the same).
     PainelAndamento* pnlAndamento;
 
-    // The date-range switches, 0 or 1, as the check-box handlers last set them.
-    qint16 filtrarDataProducao = 0;
-    qint16 filtrarDataAbate = 0;
-
-    // The data chains (line list, the two report data sets), the run's filter flags and the
-    // only writer of the IN-list keys.
+    // The data chains (line list, the two report data sets) and the only writer of the IN-list
+    // keys.
     RelatorioDados dados;
     // Over dados' data sets; its header is written from the filter of dados' last run.
     std::unique_ptr<report::Report> ppRelatorio;
 
-    // What the controls hold now. A run takes it once, when it starts, and hands it to the data
-    // layer; the lookups take it for their statements. A date field whose text is not a date is
-    // refused there (message, focus back) with a silent stop.
+    // What the controls hold now, read and checked: a run takes it once, when it starts, and
+    // hands it to the data layer; the lookups take it for their statements. A date field whose
+    // text is not a date, or a range that ends before it starts, is refused here (message, focus
+    // back) with a silent stop; an order line that is no integer throws its conversion error.
+    // A range counts while its switch keeps its fields enabled (HabilitaDataProducao,
+    // HabilitaDataAbate).
     FiltroRastreabilidade filtro() const;
 
     void FormShow();
@@ -100,6 +99,9 @@ protected:
 private:
     void criaControles();
     void ancoraControles();
+    // Whether the range starting at `inicio` is switched on; a run disabling the whole window
+    // does not switch it off.
+    bool periodoLigado(const EditorData* inicio) const;
     // Refuses a range that ends before it starts (message, focus on its end, silent stop).
     void confereOrdem(EditorData* inicio, EditorData* fim, const QString& periodo) const;
     // The memos' exit and F3 keys; a filter of their own, as the window itself already filters

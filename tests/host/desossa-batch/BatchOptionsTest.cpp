@@ -60,8 +60,9 @@ TEST(BatchOptions, FiltersBecomeTheFormsValues) {
     EXPECT_TRUE(f.filtrarDataAbate);
     EXPECT_EQ(f.dataAbateInicio, QDate(2024, 2, 1));
     EXPECT_EQ(f.dataAbateFim, QDate(2024, 2, 2));
-    EXPECT_EQ(f.ordensProducao, QStringLiteral("100001\n100002\n100003"));
-    EXPECT_EQ(f.destinos, QStringLiteral("MI\nEX"));
+    EXPECT_EQ(f.ordensProducao,
+              (QList<OrdemDigitada>{{"100001", 100001}, {"100002", 100002}, {"100003", 100003}}));
+    EXPECT_EQ(f.destinos, (QStringList{"MI", "EX"}));
     EXPECT_TRUE(f.traseiro);
     EXPECT_FALSE(f.pontaAgulha);
     EXPECT_TRUE(f.dianteiro);

@@ -58,9 +58,8 @@ protected:
 
     // The report's own run for `ordens`, without date or piece filters.
     void relatorioDas(const QList<int>& ordens) {
-        QStringList linhas;
-        for (const int o : ordens) linhas << QString::number(o);
-        filtro.ordensProducao = linhas.join(u'\n');
+        filtro.ordensProducao.clear();
+        for (const int o : ordens) filtro.ordensProducao << OrdemDigitada::de(o);
         filtro.filtrarDataProducao = false;
         filtro.traseiro = filtro.pontaAgulha = filtro.dianteiro = false;
         dados.executa(filtro);

@@ -162,7 +162,7 @@ TEST_F(Entradas, AnOrderWhoseLotsAreReturnsOrOutsideTheFiltersHasNoEntries) {
     EXPECT_EQ(inteiros(dados.cds_RelEntradas, "OP"), QList<int>({boa.ordem}));
 
     // A destination filter no lot meets leaves the entries empty too.
-    filtro.destinos = QStringLiteral("EXP");
+    filtro.destinos = leDestinos(QStringLiteral("EXP"));
     dados.executa(filtro);
     EXPECT_EQ(dados.cds_RelEntradas.rowCount(), 0);
 }

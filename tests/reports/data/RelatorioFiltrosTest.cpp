@@ -38,7 +38,7 @@ TEST_F(Filtros, ProductionRangeIncludesBothEndsAndCanBeSwitchedOff) {
 
     filtro.filtrarDataProducao = false;
     dados.executa(filtro);
-    EXPECT_EQ(dados.indicadores().filtrarDataProducao, 0);
+    EXPECT_EQ(dados.filtroDaExecucao().indicadores().filtrarDataProducao, 0);
     EXPECT_EQ(dados.cds_Relatorio.rowCount(), 5);
 }
 
@@ -59,7 +59,7 @@ TEST_F(Filtros, SlaughterRangeIncludesBothEndsWhenSwitchedOn) {
     filtro.dataAbateInicio = ReportScenario::kDia.addDays(-2);
     filtro.dataAbateFim = ReportScenario::kDia;
     dados.executa(filtro);
-    EXPECT_EQ(dados.indicadores().filtrarDataAbate, 1);
+    EXPECT_EQ(dados.filtroDaExecucao().indicadores().filtrarDataAbate, 1);
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"),
               QList<int>({ordemDoDia[-2], ordemDoDia[-1], ordemDoDia[0]}));
 
@@ -95,7 +95,8 @@ TEST_F(Filtros, PieceTypesNoneSomeOrAll) {
         for (int i : c.indices) esperadas << ordens[i];
         EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), esperadas);
         EXPECT_EQ(chave(2), c.chave2);
-        EXPECT_EQ(dados.indicadores().filtrarTipoPeca, c.chave2.isEmpty() ? 0 : 1);
+        EXPECT_EQ(dados.filtroDaExecucao().indicadores().filtrarTipoPeca,
+                  c.chave2.isEmpty() ? 0 : 1);
     }
 }
 
@@ -121,12 +122,12 @@ TEST_F(Filtros, DestinationsSkipBlankLinesAndMiSelectsRowsWithoutDestination) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.memo);
-        filtro.destinos = QString::fromLatin1(c.memo);
+        filtro.destinos = leDestinos(QString::fromLatin1(c.memo));
         dados.executa(filtro);
         EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), c.ordens);
-        EXPECT_EQ(dados.indicadores().filtrarDestino, c.flag);
+        EXPECT_EQ(dados.filtroDaExecucao().indicadores().filtrarDestino, c.flag);
     }
-    filtro.destinos = QStringLiteral(" EXP\t\nMI\u00a0");
+    filtro.destinos = leDestinos(QStringLiteral(" EXP\t\nMI\u00a0"));
     dados.executa(filtro);
     // Trimmed of every blank, tabs and no-break spaces included, as desossa-batch does.
     EXPECT_EQ(chaveTexto(3), QStringList({"EXP", "MI"}));
@@ -139,9 +140,10 @@ TEST_F(Filtros, TypedOrdersAreReportedOnlyWhenTheirLotsPassTheFilters) {
                                       "timestamp '2024-01-15' where id_lote_entrada = %1")
                            .arg(outroDia.lote));
     const Simples naoDigitada = simples();
-    filtro.ordensProducao = QStringLiteral("%1\r\n%2").arg(hoje.ordem).arg(outroDia.ordem);
+    filtro.ordensProducao =
+        leOrdensProducao(QStringLiteral("%1\r\n%2").arg(hoje.ordem).arg(outroDia.ordem));
     dados.executa(filtro);
-    EXPECT_EQ(dados.indicadores().filtrarOrdemProducao, 1);
+    EXPECT_TRUE(dados.filtroDaExecucao().usaOrdensDigitadas());
     EXPECT_EQ(chave(1), QList<double>({double(hoje.ordem), double(outroDia.ordem)}));
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), QList<int>({hoje.ordem}));
     Q_UNUSED(naoDigitada);
@@ -158,7 +160,7 @@ TEST_F(Filtros, ZeroAloneMeansNoOrderButZeroAmongOthersIsOrderZero) {
 
     for (const char* memo : {"0", " 0 \r\n", ""}) {
         SCOPED_TRACE(memo);
-        filtro.ordensProducao = QString::fromLatin1(memo);
+        filtro.ordensProducao = leOrdensProducao(QString::fromLatin1(memo));
         dados.executa(filtro);
         // Key 1 came from the lots of the day.
         EXPECT_EQ(chave(1), QList<double>({0.0, double(outra.ordem)}));
@@ -169,34 +171,41 @@ TEST_F(Filtros, ZeroAloneMeansNoOrderButZeroAmongOthersIsOrderZero) {
         {.item = cenario.item(
              {.ordem = longe, .produto = produto, .ordemVenda = {}, .rastreabilidade = {}}),
          .producao = ReportScenario::kDia.addDays(10)});
-    filtro.ordensProducao = QStringLiteral("0\r\n\r\n  %1").arg(longe);
+    filtro.ordensProducao = leOrdensProducao(QStringLiteral("0\r\n\r\n  %1").arg(longe));
     dados.executa(filtro);
     EXPECT_EQ(chave(1), QList<double>({0.0, double(longe)}));
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "OP"), QList<int>({0}));
 }
 
-TEST_F(Filtros, ABadOrderLineStopsTheRunKeepingTheLinesBeforeIt) {
+TEST_F(Filtros, ABadOrderLineIsRefusedBeforeAnyStatementAndBlanksAroundAValueAreTrimmed) {
     const Simples s = simples();
     dados.executa(filtro);
     ASSERT_EQ(dados.cds_Relatorio.rowCount(), 1);
-    // Blanks around a value are trimmed ("12\t" is 12); a value that is no integer stops.
-    filtro.ordensProducao = QStringLiteral("%1\r\n12\t\r\n1 3\r\n14").arg(s.ordem);
+    const QList<double> doDia{double(s.ordem)};
+    ASSERT_EQ(chave(1), doDia);
+    // A value that is no integer stops the reading: no run starts, so key 1 and the last run's
+    // rows stay as they were.
+    const QString memo = QStringLiteral("%1\r\n12\t\r\n1 3\r\n14").arg(s.ordem);
     try {
-        dados.executa(filtro);
+        filtro.ordensProducao = leOrdensProducao(memo);
         FAIL() << "no error";
     } catch (const ModuleError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'1 3' is not a valid integer value"));
     }
-    QList<double> antes{12.0, double(s.ordem)};
-    std::sort(antes.begin(), antes.end());
-    EXPECT_EQ(chave(1), antes);
-    // The last run's rows stay until the next run opens the data sets.
+    EXPECT_EQ(chave(1), doDia);
+    EXPECT_EQ(dados.cds_Relatorio.rowCount(), 1);
+    // Blanks around a value are trimmed ("12\t" is 12).
+    filtro.ordensProducao = leOrdensProducao(QStringLiteral("%1\r\n12\t\r\n14").arg(s.ordem));
+    dados.executa(filtro);
+    QList<double> digitadas{12.0, 14.0, double(s.ordem)};
+    std::sort(digitadas.begin(), digitadas.end());
+    EXPECT_EQ(chave(1), digitadas);
     EXPECT_EQ(dados.cds_Relatorio.rowCount(), 1);
 }
 
 TEST_F(Filtros, AnOrderTypedTwiceIsCountedOnce) {
     const Simples s = simples();
-    filtro.ordensProducao = QStringLiteral("%1\n%1\n %1").arg(s.ordem);
+    filtro.ordensProducao = leOrdensProducao(QStringLiteral("%1\n%1\n %1").arg(s.ordem));
     dados.executa(filtro);
     EXPECT_EQ(chave(1), QList<double>({double(s.ordem)}));
     EXPECT_EQ(inteiros(dados.cds_Relatorio, "VOLUME"), QList<int>({1}));
@@ -218,9 +227,9 @@ TEST_F(Filtros, KeyOneFromTheLotsFollowsLineAndTickedDatesOnly) {
          .especie = QStringLiteral("DEV")});
     Q_UNUSED(ordemSemLote);
 
-    // No order typed: the run writes key 1 from the lots, and the orders flag becomes 1.
+    // No order typed: the run writes key 1 from the lots.
     dados.executa(filtro);
-    EXPECT_EQ(dados.indicadores().filtrarOrdemProducao, 1);
+    EXPECT_FALSE(dados.filtroDaExecucao().usaOrdensDigitadas());
     EXPECT_EQ(chave(1), QList<double>({double(a.ordem), double(b.ordem)}));
 
     filtro.idLinhaProducao = b.linha;
@@ -234,10 +243,10 @@ TEST_F(Filtros, KeyOneFromTheLotsFollowsLineAndTickedDatesOnly) {
     dados.executa(filtro);
     EXPECT_EQ(chave(1), QList<double>({double(a.ordem)}));
 
-    // Typed orders set the flag first: the lots add nothing to them.
-    filtro.ordensProducao = QString::number(b.ordem);
+    // Typed orders come first: the lots add nothing to them.
+    filtro.ordensProducao = leOrdensProducao(QString::number(b.ordem));
     dados.executa(filtro);
-    EXPECT_EQ(dados.indicadores().filtrarOrdemProducao, 1);
+    EXPECT_TRUE(dados.filtroDaExecucao().usaOrdensDigitadas());
     EXPECT_EQ(chave(1), QList<double>({double(b.ordem)}));
 }
 

@@ -108,7 +108,7 @@ protected:
     void abre(MemDataSet& ds, const char* sql, const FiltroRastreabilidade& f) {
         DbQuery q(modulo.connection());
         q.setSql(QString::fromUtf8(sql));
-        RelatorioDadosEtapas::vinculaParametros(dados, q, f);
+        RelatorioDadosEtapas::vinculaParametros(q, f);
         ds.open(q);
     }
 
@@ -155,7 +155,7 @@ protected:
         {
             Caso c{"hindquarter, destinations MI and UE, slaughter dates", mes()};
             c.filtro.pontaAgulha = c.filtro.dianteiro = false;
-            c.filtro.destinos = QStringLiteral("MI\nUE\n");
+            c.filtro.destinos = leDestinos(QStringLiteral("MI\nUE\n"));
             c.filtro.filtrarDataAbate = true;
             c.filtro.dataAbateInicio = kAncora.addDays(-25);
             c.filtro.dataAbateFim = kAncora.addDays(-5);
@@ -165,7 +165,7 @@ protected:
             Caso c{"typed orders, no dates, no piece type", mes()};
             c.filtro.filtrarDataProducao = false;
             c.filtro.traseiro = c.filtro.pontaAgulha = c.filtro.dianteiro = false;
-            c.filtro.ordensProducao = ordens.join(u'\n');
+            c.filtro.ordensProducao = leOrdensProducao(ordens.join(u'\n'));
             casos << c;
         }
         return casos;

@@ -114,6 +114,28 @@ protected:
         while (q.next()) out << q.value(0).toString();
         return out;
     }
+    // What a click on Visualiza that is to be refused showed: a message box (accepted) and its
+    // text, and whether a preview window opened all the same.
+    struct Recusa {
+        bool caixa = false;
+        QString texto;
+        bool preview = false;
+    };
+    Recusa visualizaRecusado() {
+        auto r = std::make_shared<Recusa>();
+        auto visto =
+            quandoModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                        [r](QWidget* w) {
+                            r->texto = static_cast<QMessageBox*>(w)->text();
+                            static_cast<QMessageBox*>(w)->accept();
+                        });
+        auto preview =
+            quandoModal([r](QWidget* w) { return r->preview = w == CF_Preview7; }, [](QWidget*) {});
+        form->B_Visualiza->click();
+        QApplication::processEvents();
+        r->caixa = *visto;
+        return *r;
+    }
     int ordemComLote(int linha) {
         const int produto = cenario.produto({});
         const int ordem = cenario.ordem(linha);
@@ -149,8 +171,8 @@ TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
     EXPECT_EQ(form->dtDataAbateFim->date(), hoje.addDays(-1));
     EXPECT_TRUE(form->dtDataInicio->isEnabled());
     EXPECT_FALSE(form->dtDataAbateFim->isEnabled());
-    EXPECT_EQ(form->filtrarDataProducao, 1);
-    EXPECT_EQ(form->filtrarDataAbate, 0);
+    EXPECT_TRUE(form->filtro().filtrarDataProducao);
+    EXPECT_FALSE(form->filtro().filtrarDataAbate);
     EXPECT_EQ(form->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
     EXPECT_EQ(form->lblDestinos->text(), QStringLiteral("<Todos>"));
     EXPECT_TRUE(chave(1).isEmpty());
@@ -193,10 +215,9 @@ TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
     mostra();
     form->cbFiltrarDataAbate->click();
     EXPECT_TRUE(form->dtDataAbateInicio->isEnabled());
-    EXPECT_EQ(form->filtrarDataAbate, 1);
+    EXPECT_TRUE(form->filtro().filtrarDataAbate);
     form->cbFiltrarDataProducao->click();
     EXPECT_FALSE(form->dtDataFim->isEnabled());
-    EXPECT_EQ(form->filtrarDataProducao, 0);
     EXPECT_FALSE(form->filtro().filtrarDataProducao);
 
     const struct {
@@ -332,20 +353,10 @@ TEST_F(RelatorioFormTest, ATypedDateThatIsNoDateStopsTheRunWithAMessage) {
     form->dtDataFim->selectAll();
     QTest::keyClicks(form->dtDataFim, QStringLiteral("31022026"));
     // Leaving the field (the run takes the focus away) shows the one refusal; nothing runs.
-    QString texto;
-    auto visto = quandoModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-                             [&](QWidget* w) {
-                                 texto = static_cast<QMessageBox*>(w)->text();
-                                 static_cast<QMessageBox*>(w)->accept();
-                             });
-    bool previewAberto = false;
-    auto preview =
-        quandoModal([&](QWidget* w) { return previewAberto = w == CF_Preview7; }, [](QWidget*) {});
-    form->B_Visualiza->click();
-    QApplication::processEvents();
-    EXPECT_TRUE(*visto);
-    EXPECT_TRUE(texto.contains(QStringLiteral("31/02/2026"))) << texto.toStdString();
-    EXPECT_FALSE(previewAberto);
+    const Recusa r = visualizaRecusado();
+    EXPECT_TRUE(r.caixa);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("31/02/2026"))) << r.texto.toStdString();
+    EXPECT_FALSE(r.preview);
     EXPECT_EQ(form->dtDataFim->displayText(), QStringLiteral("31/02/2026"));
     EXPECT_FALSE(form->botaoClicado());
 }
@@ -375,21 +386,10 @@ TEST_F(RelatorioFormTest, AnInvertedRangeStopsTheRunWithTheBatchsMessage) {
         EditorData* fim = c.abate ? form->dtDataAbateFim : form->dtDataFim;
         inicio->setDate(QDate(2026, 12, 15));
         fim->setDate(QDate(2026, 12, 9));
-        QString texto;
-        auto visto =
-            quandoModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-                        [&](QWidget* w) {
-                            texto = static_cast<QMessageBox*>(w)->text();
-                            static_cast<QMessageBox*>(w)->accept();
-                        });
-        bool previewAberto = false;
-        auto preview = quandoModal([&](QWidget* w) { return previewAberto = w == CF_Preview7; },
-                                   [](QWidget*) {});
-        form->B_Visualiza->click();
-        QApplication::processEvents();
-        EXPECT_TRUE(*visto);
-        EXPECT_EQ(texto, c.mensagem);
-        EXPECT_FALSE(previewAberto);
+        const Recusa r = visualizaRecusado();
+        EXPECT_TRUE(r.caixa);
+        EXPECT_EQ(r.texto, c.mensagem);
+        EXPECT_FALSE(r.preview);
         EXPECT_TRUE(chave(2).isEmpty());
         // The window manager gives the window back its activation after a message box.
         form->activateWindow();
@@ -608,6 +608,26 @@ TEST_F(RelatorioFormTest, AnOrderLineThatIsNoIntegerStopsTheLookup) {
     }
     QApplication::processEvents();
     EXPECT_FALSE(aberto);
+    // Found when the filter is read: key 1 was not rewritten, not even with the line before.
+    EXPECT_TRUE(chave(1).isEmpty());
+}
+
+// A run meets the bad line the same way, before any statement: the standard error box with the
+// conversion's words, keys 1 and 2 untouched (every run writes key 2), no preview.
+TEST_F(RelatorioFormTest, AnOrderLineThatIsNoIntegerStopsTheRunBeforeAnyStatement) {
+    ordemComLote(cenario.linha());
+    mostra();
+    diaDoCenario();
+    form->edtOrdemProducao->setPlainText(QStringLiteral("12\n 1 3 \n14"));
+    const Recusa r = visualizaRecusado();
+    EXPECT_TRUE(r.caixa);
+    EXPECT_EQ(r.texto, QStringLiteral("'1 3' is not a valid integer value"));
+    EXPECT_FALSE(r.preview);
+    EXPECT_TRUE(chave(1).isEmpty());
+    EXPECT_TRUE(chave(2).isEmpty());
+    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 0);
+    EXPECT_FALSE(form->botaoClicado());
+    EXPECT_TRUE(form->clientArea()->isEnabled());
 }
 
 TEST_F(RelatorioFormTest, PickedDestinationsGoToTheMemoAndAreNotOfferedAgain) {

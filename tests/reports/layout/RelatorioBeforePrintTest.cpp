@@ -32,7 +32,7 @@ class ListaDoMemo : public ::testing::TestWithParam<CasoMemo> {};
 
 TEST_P(ListaDoMemo, JoinsNonBlankLinesTrimmed) {
     const CasoMemo& c = GetParam();
-    EXPECT_EQ(listaDoMemo(c.memo, c.rotulo), c.esperado);
+    EXPECT_EQ(listaDoMemo(leDestinos(c.memo), c.rotulo), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CabecalhoPara, MemosAndTheirEmptyCaptions) {
     FiltroRastreabilidade f = filtroPadrao();
     f.linhaProducaoTexto = QStringLiteral("3 - Desossa Bovinos");
-    f.destinos = QStringLiteral("\r\nMI\r\nEX");
-    f.ordensProducao = QStringLiteral("0");
+    f.destinos = leDestinos(QStringLiteral("\r\nMI\r\nEX"));
+    f.ordensProducao = leOrdensProducao(QStringLiteral("0"));
     f.lblDestinos = QString();  // the form empties it once the memo has text
     f.lblOrdemProducao = QString();
     CabecalhoRelatorio c = cabecalhoPara(f);
@@ -120,7 +120,7 @@ TEST(CabecalhoPara, MemosAndTheirEmptyCaptions) {
     EXPECT_EQ(c.destino, QStringLiteral("Destino: MI, EX"));
     EXPECT_EQ(c.ordemProducao, QStringLiteral("Ordem Produção: 0"));
 
-    f.destinos = QStringLiteral("  \n ");
+    f.destinos = leDestinos(QStringLiteral("  \n "));
     f.ordensProducao.clear();
     f.lblDestinos = f.lblOrdemProducao = QStringLiteral("< Todos >");
     c = cabecalhoPara(f);
@@ -141,7 +141,7 @@ TEST_F(BeforePrint, WritesEveryHeaderCaption) {
     FiltroRastreabilidade f = filtroPadrao();
     f.filtrarDataProducao = false;
     f.filtrarDataAbate = true;
-    f.destinos = QStringLiteral("\nMI\nEX");
+    f.destinos = leDestinos(QStringLiteral("\nMI\nEX"));
     ppRelatorioBeforePrint(f, *relatorio, {});
     EXPECT_EQ(legenda(u"ppLabel20"), QStringLiteral("Linha de Produção: <Todas>"));
     EXPECT_EQ(legenda(u"ppLabel24"), QStringLiteral("   Data Abate: 01/02/2024 A 02/02/2024"));

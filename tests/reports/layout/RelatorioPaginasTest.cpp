@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
     Filters, LinhasDoCabecalho,
     ::testing::Values(CasoCabecalho{"destinationsWithBlankFirstLine",
                                     [](FiltroRastreabilidade& f) {
-                                        f.destinos = QStringLiteral("\r\nMI\r\nEX");
+                                        f.destinos = leDestinos(QStringLiteral("\r\nMI\r\nEX"));
                                         f.lblDestinos.clear();
                                     },
                                     "Destino: MI, EX", 31.221},
@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "   Data Abate: 01/02/2024 A 02/02/2024", 23.283},
                       CasoCabecalho{"orderMemoHoldingZero",
                                     [](FiltroRastreabilidade& f) {
-                                        f.ordensProducao = QStringLiteral("0");
+                                        f.ordensProducao = leOrdensProducao(QStringLiteral("0"));
                                         f.lblOrdemProducao.clear();
                                     },
                                     "Ordem Produção: 0", 27.252},
