@@ -169,8 +169,8 @@ void TCF_Print_Form7::executa(TNotifyEvent handler, QObject* Sender) {
     if (handler) (this->*handler)(Sender);
 }
 
-void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets Planilhas) {
-    mostraPreview(Report, std::move(Planilhas));
+void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets planilhas) {
+    mostraPreview(Report, std::move(planilhas));
 }
 
 QPrintDialog* TCF_Print_Form7::printDialog() {

@@ -59,8 +59,8 @@ public:
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
     // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it;
-    // `Planilhas` are offered for export.
-    void Preview(QObject* Sender, report::Report& Report, table::TableSheets Planilhas = {});
+    // `planilhas` are offered for export.
+    void Preview(QObject* Sender, report::Report& Report, table::TableSheets planilhas = {});
     // Asks PrintDialog1 for the printer and the pages, then prints `Report` without a preview.
     // Returns the sheets printed; 0 when the user cancels.
     int imprimeRelatorio(report::Report& Report);

@@ -141,7 +141,7 @@ TCF_Preview7::~TCF_Preview7() {
     if (CF_Preview7 == this) CF_Preview7 = nullptr;
 }
 
-void mostraPreview(report::Report& Report, table::TableSheets Planilhas) {
+void mostraPreview(report::Report& Report, table::TableSheets planilhas) {
     // No parent: the module's windows are never owned by other widgets.
     QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
     CF_Preview7 = window;
@@ -151,7 +151,7 @@ void mostraPreview(report::Report& Report, table::TableSheets Planilhas) {
         if (CF_Preview7 == window) CF_Preview7 = nullptr;
         if (window) window->deleteLater();
     });
-    window->Planilhas = std::move(Planilhas);
+    window->planilhas = std::move(planilhas);
     window->Execute(Report);
 }
 
@@ -471,12 +471,12 @@ void TCF_Preview7::B_ExportaClick(QObject*) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
     const QString nome = QStringLiteral("relatorio-%1")
                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (const auto target = ui::askExportTarget(this, !Planilhas.empty(), nome)) exporta(*target);
+    if (const auto target = ui::askExportTarget(this, !planilhas.empty(), nome)) exporta(*target);
 }
-void TCF_Preview7::exporta(const ui::ExportTarget& Target) {
+void TCF_Preview7::exporta(const ui::ExportTarget& target) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
-    ui::exportWithProgress(this, Target, *ppViewer1->generator(), Planilhas);
-    L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(Target.path));
+    ui::exportWithProgress(this, target, *ppViewer1->generator(), planilhas);
+    L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(target.path));
 }
 void TCF_Preview7::Exporta1Click(QObject*) {
     B_Exporta->click();

@@ -42,7 +42,7 @@ public:
     // The report has been generated into the viewer since the window was last shown.
     bool Executed = false;
     // The report's rows for "Exportar…" as XLSX and CSV; empty: only PDF is offered.
-    table::TableSheets Planilhas;
+    table::TableSheets planilhas;
 
     QToolBar* ToolBar1;
     QToolButton* B_Sair;
@@ -101,7 +101,7 @@ public:
     void Exporta1Click(QObject* Sender);
     // Writes the report to the target with progress and Cancel (the part of "Exportar…" after
     // the file dialog).
-    void exporta(const ui::ExportTarget& Target);
+    void exporta(const ui::ExportTarget& target);
     void B_SairClick(QObject* Sender);
     void Imprime1Click(QObject* Sender);
     void Irparapgina1Click(QObject* Sender);
@@ -135,8 +135,8 @@ private:
 extern TCF_Preview7* CF_Preview7;
 
 // The module's one way to show a report: a new preview window, without an owner, offering
-// `Planilhas` for export, kept in CF_Preview7 while it is open; returns when the user closes it.
+// `planilhas` for export, kept in CF_Preview7 while it is open; returns when the user closes it.
 // The window is released once the current event is over (at once where no event loop runs on).
-void mostraPreview(report::Report& Report, table::TableSheets Planilhas = {});
+void mostraPreview(report::Report& Report, table::TableSheets planilhas = {});
 
 }  // namespace desossa

@@ -88,7 +88,7 @@ void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
     } catch (const std::exception&) {
         erro = std::current_exception();
     }
-    InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
+    insereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
     if (erro) std::rethrow_exception(erro);
 }
 
@@ -137,7 +137,7 @@ void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro
     while (query.next()) ordens << query.value(QStringLiteral("id_tabela_pcp")).toDouble();
     query.close();
     LimpaClausulaIn(kChaveOrdemProducao);
-    InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
+    insereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
 }
 
 void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
@@ -148,7 +148,7 @@ void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
         const QString valor = apara(linha);
         if (!valor.isEmpty()) destinos << valor;
     }
-    InsereClausulaInLista(kChaveDestino, destinos, executaDaExecucao());
+    insereClausulaInLista(kChaveDestino, destinos, executaDaExecucao());
     if (!destinos.isEmpty()) filtrarDestino = 1;
 }
 
