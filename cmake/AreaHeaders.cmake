@@ -5,12 +5,17 @@
 # Each target gets an include folder of its own in the build tree with links to its headers, and
 # passes it on to the targets that link it. So an area sees the headers of the areas it declares
 # as dependencies and nothing else: an upward include (the engine reaching a report header)
-# fails to compile.
+# fails to compile. An INTERFACE <target> holds header-only files of a folder that only some
+# dependents opt into (the tests' seams), beside the folder's own target.
 function(desossa_area_headers target)
   cmake_parse_arguments(A "" "" "HEADERS" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/area-include/${target})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-  get_target_property(sources ${target} SOURCES)
+  get_target_property(type ${target} TYPE)
+  set(sources)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(sources ${target} SOURCES)
+  endif()
   set(headers ${A_HEADERS})
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.h$")
@@ -31,6 +36,10 @@ function(desossa_area_headers target)
     endif()
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
   endforeach()
-  target_include_directories(${target} PUBLIC ${root})
-  target_sources(${target} PRIVATE ${A_HEADERS})
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+    target_sources(${target} PRIVATE ${A_HEADERS})
+  endif()
 endfunction()

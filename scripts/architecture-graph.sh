@@ -49,13 +49,15 @@ STEPS = {
     "host/desossa-batch": "runs 5-7 without a window",
 }
 
-# The project's own targets: those defined in a CMakeLists.txt under src/ or host/.
+# The project's own targets: those defined in a CMakeLists.txt under src/ or host/, less the
+# test-only ones (desossa_<area>_private: seams only tests and benches link).
 folder = {}
 defines = re.compile(r"add_(?:library|executable)\(\s*([A-Za-z0-9_.+-]+)")
 for lists in sorted(pathlib.Path(".").glob("src/**/CMakeLists.txt")) + sorted(
         pathlib.Path(".").glob("host/**/CMakeLists.txt")):
     for name in defines.findall(lists.read_text()):
-        folder[name] = lists.parent.as_posix()
+        if not name.endswith("_private"):
+            folder[name] = lists.parent.as_posix()
 
 text = pathlib.Path(source).read_text()
 label = {n: l for n, l in re.findall(r'"(node\d+)" \[ label = "([^"]+)"', text)}

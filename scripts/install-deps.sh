@@ -4,6 +4,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
+  # scripts/check-rules.sh: the naming rule (clang-tidy and its run-clang-tidy)
+  clang-tidy
   # packages: scripts/package.sh and the installed-package test (devscripts: hardening-check)
   dpkg-dev lintian devscripts
   qt6-base-dev libqt6sql6-psql qt6-base-dev-tools libgl-dev

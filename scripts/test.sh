@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds, and runs every test twice -- once in the
-# normal build, once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# The whole test suite: installs what is missing, checks the house rules (scripts/check-rules.sh),
+# builds, and runs every test twice -- once in the normal build, once under AddressSanitizer +
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-# Formatting first: a fault here is quick to see and to mend.
-git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# The house rules first (formatting, includes, names): a fault there is quick to see and to mend.
+bash scripts/check-rules.sh
 
 for preset in dev asan; do
   cmake --preset "$preset" >/dev/null

@@ -180,7 +180,7 @@ int executa(const BatchOptions& options) {
     terminal.reset();
     const QString destino = QFileInfo(options.output).absoluteFilePath();
     const int quantos = pdf ? generator.pageCount() : linhas;
-    const QString o_que =
+    const QString oQue =
         pdf ? (quantos == 1 ? QStringLiteral("página gravada") : QStringLiteral("páginas gravadas"))
             : (quantos == 1 ? QStringLiteral("linha de produção gravada")
                             : QStringLiteral("linhas de produção gravadas"));
@@ -191,7 +191,7 @@ int executa(const BatchOptions& options) {
                                ::fstat(STDOUT_FILENO, &padrao) == 0 &&
                                saida.st_dev == padrao.st_dev && saida.st_ino == padrao.st_ino;
     QTextStream(naSaidaPadrao ? stderr : stdout)
-        << QStringLiteral("%1 %2 em %3\n").arg(QLocale().toString(quantos), o_que, destino);
+        << QStringLiteral("%1 %2 em %3\n").arg(QLocale().toString(quantos), oQue, destino);
     connection.close();
     return 0;
 }

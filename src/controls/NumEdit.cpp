@@ -29,7 +29,7 @@ constexpr char16_t kEnter = 13;
 constexpr char16_t kPaste = 22;
 constexpr char16_t kCut = 24;
 
-Qt::Alignment ToQtAlignment(TNumEdit::TAlignment alignment) {
+Qt::Alignment toQtAlignment(TNumEdit::TAlignment alignment) {
     switch (alignment) {
         case TNumEdit::taLeftJustify:
             return Qt::AlignLeft | Qt::AlignVCenter;
@@ -41,7 +41,7 @@ Qt::Alignment ToQtAlignment(TNumEdit::TAlignment alignment) {
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
-bool IsEditingShortcut(QKeyEvent* event) {
+bool isEditingShortcut(QKeyEvent* event) {
     static constexpr QKeySequence::StandardKey kEditing[] = {
         QKeySequence::Copy,      QKeySequence::Cut,  QKeySequence::Paste,
         QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo};
@@ -51,7 +51,7 @@ bool IsEditingShortcut(QKeyEvent* event) {
 
 // Backspace, Enter and printable keys are typed characters; arrows, Delete, Home, editing
 // shortcuts and the like are commands that the line edit handles as they are.
-bool TypedCharacter(const QKeyEvent* event, QChar& key) {
+bool typedCharacter(const QKeyEvent* event, QChar& key) {
     switch (event->key()) {
         case Qt::Key_Backspace:
             key = QChar(kBackspace);
@@ -71,19 +71,19 @@ bool TypedCharacter(const QKeyEvent* event, QChar& key) {
     return true;
 }
 
-bool IsClipboardKey(QChar key) {
+bool isClipboardKey(QChar key) {
     return key == QChar(kCopy) || key == QChar(kPaste) || key == QChar(kCut);
 }
 
 }  // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
-    QLineEdit::setAlignment(ToQtAlignment(FAlignment));
+    QLineEdit::setAlignment(toQtAlignment(FAlignment));
 }
 
 TNumEdit::~TNumEdit() = default;
 
-NumberSeparators TNumEdit::Separators() const {
+NumberSeparators TNumEdit::separators() const {
     const QLocale loc = locale();
     const QString decimal = loc.decimalPoint();
     const QString group = loc.groupSeparator();
@@ -92,17 +92,17 @@ NumberSeparators TNumEdit::Separators() const {
 }
 
 QString TNumEdit::fixedText(long double value) const {
-    return FormatFixed(value, FDecimals, Separators(), false);
+    return formatFixed(value, FDecimals, separators(), false);
 }
 
 QString TNumEdit::displayText() const {
-    return FormatFixed(Value(), FDecimals, Separators(), FShowSeparator);
+    return formatFixed(Value(), FDecimals, separators(), FShowSeparator);
 }
 
 long double TNumEdit::TextToValue() const {
     // A form designer shows an empty box by its name.
     if (text() == objectName()) return 0;
-    return ParseNumberText(text(), Separators().decimal);
+    return parseNumberText(text(), separators().decimal);
 }
 
 void TNumEdit::SetValue(long double value) {
@@ -122,7 +122,7 @@ void TNumEdit::SetDecimals(quint8 value) {
 void TNumEdit::SetAlignment(TAlignment value) {
     if (value == FAlignment) return;
     FAlignment = value;
-    QLineEdit::setAlignment(ToQtAlignment(value));
+    QLineEdit::setAlignment(toQtAlignment(value));
     if (hasFocus()) selectAll();
 }
 
@@ -137,14 +137,14 @@ void TNumEdit::SetShowSeparator(bool value) {
 void TNumEdit::focusInEvent(QFocusEvent* event) {
     // Coming back to the same box (window switch, closed pop-up, range refusal) is not a new
     // entry: the typed text stays as it is.
-    const bool returning = FEntered && (event->reason() == Qt::ActiveWindowFocusReason ||
+    const bool returning = entered_ && (event->reason() == Qt::ActiveWindowFocusReason ||
                                         event->reason() == Qt::PopupFocusReason);
-    if (returning || FRefocusing) {
+    if (returning || refocusing_) {
         QLineEdit::focusInEvent(event);
         return;
     }
-    FEntered = true;
-    FFocusByClick = event->reason() == Qt::MouseFocusReason;
+    entered_ = true;
+    focusByClick_ = event->reason() == Qt::MouseFocusReason;
     setText(fixedText(Value()));
     QLineEdit::focusInEvent(event);
     emit OnEnter(this);
@@ -152,15 +152,15 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
-    FFocusByClick = false;
-    FClickSelected = false;
+    focusByClick_ = false;
+    clickSelected_ = false;
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
         QLineEdit::focusOutEvent(event);
         update();
         return;
     }
     if (!CheckRange()) return;
-    FEntered = false;
+    entered_ = false;
     update();
     QLineEdit::focusOutEvent(event);
     emit OnExit(this);
@@ -168,30 +168,30 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
 
 void TNumEdit::hideEvent(QHideEvent* event) {
     // A window shown again starts a new entry; a minimised one does not.
-    if (!event->spontaneous()) FEntered = false;
+    if (!event->spontaneous()) entered_ = false;
     QLineEdit::hideEvent(event);
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {
     // Qt gives the focus before it delivers the press, so "not focused before the click" is
     // the focus that this very click brought.
-    const bool selectAfter = FFocusByClick || !hasFocus();
-    FFocusByClick = false;
+    const bool selectAfter = focusByClick_ || !hasFocus();
+    focusByClick_ = false;
     QLineEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && selectAfter && hasFocus()) {
         selectAll();
-        FClickSelected = true;
+        clickSelected_ = true;
     }
 }
 
 void TNumEdit::mouseMoveEvent(QMouseEvent* event) {
     // A hand that shakes while clicking must not shrink the selection the click made.
-    if (FClickSelected && (event->buttons() & Qt::LeftButton)) return;
+    if (clickSelected_ && (event->buttons() & Qt::LeftButton)) return;
     QLineEdit::mouseMoveEvent(event);
 }
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
-    FClickSelected = false;
+    clickSelected_ = false;
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -204,9 +204,9 @@ bool TNumEdit::CheckRange() {
     else
         beep();
     selectAll();
-    FRefocusing = true;
+    refocusing_ = true;
     setFocus(Qt::OtherFocusReason);
-    FRefocusing = false;
+    refocusing_ = false;
     selectAll();
     return false;
 }
@@ -265,14 +265,14 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QChar key;
-    if (TypedCharacter(event, key)) {
+    if (typedCharacter(event, key)) {
         event->accept();
         KeyPress(key);
         return;
     }
     const QString typed = event->text();
     const bool printable = typed.size() == 1 && typed[0].isPrint();
-    if (printable && !IsEditingShortcut(event)) {
+    if (printable && !isEditingShortcut(event)) {
         // Alt/Ctrl with a letter is an accelerator of the window, never text.
         event->ignore();
         return;
@@ -296,7 +296,7 @@ void TNumEdit::KeyPress(QChar& key) {
 
 void TNumEdit::CheckKey(QChar& key) {
     if (key.isNull()) return;
-    const QChar separator = Separators().decimal;
+    const QChar separator = separators().decimal;
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) key = separator;
 
     const bool accepted = key == QChar(kCopy) || key == QChar(kBackspace) || key == QChar(kPaste) ||
@@ -338,7 +338,7 @@ void TNumEdit::ToggleSign(QChar& key) {
 }
 
 void TNumEdit::InsertDecimalSeparator(QChar& key) {
-    const QChar separator = Separators().decimal;
+    const QChar separator = separators().decimal;
     if (key.isNull() || key != separator) return;
     if (wholeTextSelected()) return;
 
@@ -359,8 +359,8 @@ void TNumEdit::InsertDecimalSeparator(QChar& key) {
 }
 
 void TNumEdit::LimitDecimals(QChar& key) {
-    if (key.isNull() || key == QChar(kBackspace) || IsClipboardKey(key)) return;
-    const qsizetype separatorAt = text().indexOf(Separators().decimal);
+    if (key.isNull() || key == QChar(kBackspace) || isClipboardKey(key)) return;
+    const qsizetype separatorAt = text().indexOf(separators().decimal);
     if (separatorAt < 0 || hasSelectedText()) return;
 
     const int caret = cursorPosition();

@@ -64,7 +64,7 @@ signals:
     void beeped();
     // Typed text that does not fit the box; a receiver may widen the box (direct connections
     // only), and the text is taken if it fits then.
-    void needRoom(QObject* Sender, const QString& Text);
+    void needRoom(QObject* Sender, const QString& text);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -81,7 +81,7 @@ protected:
     virtual void beep();
 
 private:
-    NumberSeparators Separators() const;
+    NumberSeparators separators() const;
     long double TextToValue() const;
     void KeyPress(QChar& key);
     void CheckKey(QChar& key);
@@ -106,13 +106,13 @@ private:
     long double FMaxValue = 0;
     long double FMinValue = 0;
     // Focus entered through the normal focus path (not only a window re-activation).
-    bool FEntered = false;
+    bool entered_ = false;
     // The focus arrived with the mouse press that is about to be delivered.
-    bool FFocusByClick = false;
+    bool focusByClick_ = false;
     // The click made the selection; dragging must not change it before the release.
-    bool FClickSelected = false;
+    bool clickSelected_ = false;
     // The range check is putting the focus back: not a new entry.
-    bool FRefocusing = false;
+    bool refocusing_ = false;
 };
 
 }  // namespace desossa

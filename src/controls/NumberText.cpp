@@ -15,7 +15,7 @@ constexpr int kFixedIntegerDigits = 20;
 // Digits an extended value carries reliably; rounding beyond them would round noise.
 constexpr int kSignificantDigits = 18;
 
-QString GroupThousands(const QString& digits, QChar separator) {
+QString groupThousands(const QString& digits, QChar separator) {
     QString out;
     out.reserve(digits.size() + digits.size() / 3);
     for (qsizetype i = 0; i < digits.size(); ++i) {
@@ -32,7 +32,7 @@ struct DecimalDigits {
     bool negative = false;
 };
 
-DecimalDigits Decompose(long double value) {
+DecimalDigits decompose(long double value) {
     std::array<char, 64> buf{};
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::scientific, kSignificantDigits - 1);
@@ -51,7 +51,7 @@ DecimalDigits Decompose(long double value) {
 }
 
 // Rounds half away from zero so that `decimals` digits remain after the point.
-void RoundDigits(DecimalDigits& d, int decimals) {
+void roundDigits(DecimalDigits& d, int decimals) {
     const long keep = static_cast<long>(d.pointAt) + decimals;
     if (keep >= static_cast<long>(d.digits.size())) return;
     if (keep < 0) {
@@ -75,7 +75,7 @@ void RoundDigits(DecimalDigits& d, int decimals) {
     ++d.pointAt;
 }
 
-QString ExponentForm(const DecimalDigits& d, QChar decimalSeparator) {
+QString exponentForm(const DecimalDigits& d, QChar decimalSeparator) {
     std::string mantissa = d.digits;
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
     QString out = d.negative ? QStringLiteral("-") : QString();
@@ -91,14 +91,14 @@ QString ExponentForm(const DecimalDigits& d, QChar decimalSeparator) {
 
 }  // namespace
 
-QString FormatFixed(long double value, int decimals, const NumberSeparators& separators,
+QString formatFixed(long double value, int decimals, const NumberSeparators& separators,
                     bool grouped) {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    DecimalDigits d = Decompose(value);
-    if (d.pointAt > kFixedIntegerDigits) return ExponentForm(d, separators.decimal);
-    RoundDigits(d, decimals);
+    DecimalDigits d = decompose(value);
+    if (d.pointAt > kFixedIntegerDigits) return exponentForm(d, separators.decimal);
+    roundDigits(d, decimals);
 
     QString integerPart;
     QString fraction;
@@ -116,12 +116,12 @@ QString FormatFixed(long double value, int decimals, const NumberSeparators& sep
     // A value that rounds to zero is written without a sign.
     const bool allZero = d.digits.find_first_not_of('0') == std::string::npos;
     QString out = d.negative && !allZero ? QStringLiteral("-") : QString();
-    out += grouped ? GroupThousands(integerPart, separators.thousands) : integerPart;
+    out += grouped ? groupThousands(integerPart, separators.thousands) : integerPart;
     if (decimals > 0) out += separators.decimal + fraction;
     return out;
 }
 
-long double ParseNumberText(const QString& text, QChar decimalSeparator) {
+long double parseNumberText(const QString& text, QChar decimalSeparator) {
     std::string built = "0";
     bool hasSeparator = false;
     for (const QChar c : text) {

@@ -14,11 +14,11 @@ struct NumberSeparators {
 // The number with exactly `decimals` digits after the decimal separator, rounded half away from
 // zero on the decimal digits (18 significant digits, what an extended value holds). `grouped` adds
 // thousands separators. A number with more than 20 integer digits is written in exponent form.
-QString FormatFixed(long double value, int decimals, const NumberSeparators& separators,
+QString formatFixed(long double value, int decimals, const NumberSeparators& separators,
                     bool grouped);
 
 // Keeps the digits and the first decimal separator, ignores everything else; a leading '-'
 // makes the result negative. Never fails: the worst case is 0.
-long double ParseNumberText(const QString& text, QChar decimalSeparator);
+long double parseNumberText(const QString& text, QChar decimalSeparator);
 
 }  // namespace desossa

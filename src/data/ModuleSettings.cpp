@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace desossa::ModuleSettings {
+namespace desossa::module_settings {
 
 namespace {
 
@@ -79,4 +79,4 @@ QString rolePassword() {
     return value;
 }
 
-}  // namespace desossa::ModuleSettings
+}  // namespace desossa::module_settings

@@ -9,13 +9,13 @@ namespace desossa {
 // DESOSSA_CONFIG, or from desossa/desossa.conf in the user's configuration folder
 // (~/.config/desossa/desossa.conf), key role_password of group [database].
 // The value is never logged, shown or put into a message.
-namespace ModuleSettings {
+namespace module_settings {
 
 // The settings file consulted when the environment does not give the password.
 QString settingsFilePath();
 // Throws ModuleError when the password is not configured.
 QString rolePassword();
 
-}  // namespace ModuleSettings
+}  // namespace module_settings
 
 }  // namespace desossa

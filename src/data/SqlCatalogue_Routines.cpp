@@ -51,7 +51,7 @@ static const SqlStatement kRoutines[] = {
      ""},
     // A list of values in one statement. Oracle runs the one-row insert once with arrays bound
     // (an array execution); PostgreSQL unnests the array the values are written into.
-    {"InsereClausulaInLista.Numero",
+    {"insereClausulaInLista.Numero",
      "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
      "NUMERO ) \n"
      "VALUES ( :CHAVE , :DADOS )",
@@ -59,7 +59,7 @@ static const SqlStatement kRoutines[] = {
      "NUMERO ) \n"
      "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS NUMERIC[]))",
      ""},
-    {"InsereClausulaInLista.Moeda",
+    {"insereClausulaInLista.Moeda",
      "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
      "NUMERO ) \n"
      "VALUES ( :CHAVE , TO_NUMBER(:DADOS, '999999999999999D9999', "
@@ -68,7 +68,7 @@ static const SqlStatement kRoutines[] = {
      "NUMERO ) \n"
      "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS NUMERIC[]))",
      ""},
-    {"InsereClausulaInLista.Data",
+    {"insereClausulaInLista.Data",
      "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
      "DATA )\n"
      "VALUES ( :CHAVE , :DADOS )",
@@ -76,7 +76,7 @@ static const SqlStatement kRoutines[] = {
      "DATA )\n"
      "SELECT CAST(:CHAVE AS INTEGER) , UNNEST(CAST(:DADOS AS TIMESTAMP[]))",
      ""},
-    {"InsereClausulaInLista.Caracter",
+    {"insereClausulaInLista.Caracter",
      "INSERT INTO ZENTA.CLAUSULA_IN ( CHAVE , \n"
      "CARACTER ) \n"
      "VALUES ( :CHAVE , :DADOS )",

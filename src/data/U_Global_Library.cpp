@@ -54,7 +54,7 @@ void TGlobal_Library::DBXConnectionAfterConnect(DbConnection& connection) {
         query.exec();
     }
 
-    const QString password = ModuleSettings::rolePassword();
+    const QString password = module_settings::rolePassword();
     if (dialect == SqlDialect::Oracle) {
         query.setSql(oracleSetRoleText(password));
         query.exec();

@@ -110,7 +110,7 @@ void InsereClausulaIn(int Chave, const QVariant& valor) {
     query.exec();
 }
 
-void InsereClausulaInLista(int Chave, const QVariantList& valores,
+void insereClausulaInLista(int Chave, const QVariantList& valores,
                            const ExecutaClausulaIn& executa) {
     // By statement, in the order each kind first appears; the IN-list is a set.
     QList<std::pair<QByteArray, QVariantList>> porComando;
@@ -118,7 +118,7 @@ void InsereClausulaInLista(int Chave, const QVariantList& valores,
         const std::optional<Destino> destino = destinoDe(valor);
         if (!destino) throw ModuleError(QStringLiteral("Tipo de dado inválido!"));
         const QByteArray nome =
-            QByteArray(destino->statement).replace("InsereClausulaIn.", "InsereClausulaInLista.");
+            QByteArray(destino->statement).replace("InsereClausulaIn.", "insereClausulaInLista.");
         auto it = std::find_if(porComando.begin(), porComando.end(),
                                [&](const auto& grupo) { return grupo.first == nome; });
         if (it == porComando.end()) it = porComando.insert(porComando.end(), {nome, {}});

@@ -29,16 +29,16 @@ void LimpaClausulaIn(int Chave);
 // inválido!" before anything runs.
 void InsereClausulaIn(int Chave, const QVariant& valor);
 
-// How one statement of InsereClausulaInLista runs; empty: DbQuery::exec.
+// How one statement of insereClausulaInLista runs; empty: DbQuery::exec.
 using ExecutaClausulaIn = std::function<void(DbQuery&)>;
-// Values written per statement by InsereClausulaInLista.
+// Values written per statement by insereClausulaInLista.
 inline constexpr qsizetype kClausulaInPorComando = 50000;
 
 // Adds every value of `valores` to the IN-list `Chave`, each in the column InsereClausulaIn
 // would choose, in one statement per kind and per kClausulaInPorComando values instead of one
 // per value. All kinds are checked before anything runs ("Tipo de dado inválido!"). A runner
 // that throws stops the writing between two statements, with the earlier ones written.
-void InsereClausulaInLista(int Chave, const QVariantList& valores,
+void insereClausulaInLista(int Chave, const QVariantList& valores,
                            const ExecutaClausulaIn& executa = {});
 
 // Bytes of a logo blob as a bitmap: skips the legacy 8-byte graphic-field header when all three

@@ -64,9 +64,9 @@ bool ehDecimal(const QVariant& valor) {
 // A double that is a whole number inside the range of qint64.
 std::optional<qint64> inteiroExato(double numero) {
     // 2^63 is exactly representable; anything at or beyond it does not fit.
-    constexpr double limite = 9223372036854775808.0;
+    constexpr double kLimite = 9223372036854775808.0;
     if (!std::isfinite(numero) || std::trunc(numero) != numero) return std::nullopt;
-    if (numero < -limite || numero >= limite) return std::nullopt;
+    if (numero < -kLimite || numero >= kLimite) return std::nullopt;
     return static_cast<qint64>(numero);
 }
 

@@ -172,22 +172,22 @@ std::unique_ptr<ListaCriada> criaLista(std::span<const LinhaMapeamento> linhas) 
 }
 
 // The owners of the lists, in the order of kListas; constant-initialised, so they outlive
-// cicloDeVida below.
+// kCicloDeVida below.
 std::unique_ptr<ListaCriada> listasCriadas[std::size(kListas)];
 
 // Ties the lists' lifetime to the library's: built when it is loaded, released when unloaded.
 struct CicloDeVida {
-    CicloDeVida() { CriaMapeamentos(); }
-    ~CicloDeVida() { LiberaMapeamentos(); }
+    CicloDeVida() { criaMapeamentos(); }
+    ~CicloDeVida() { liberaMapeamentos(); }
     CicloDeVida(const CicloDeVida&) = delete;
     CicloDeVida& operator=(const CicloDeVida&) = delete;
 };
 
-const CicloDeVida cicloDeVida;
+const CicloDeVida kCicloDeVida;
 
 }  // namespace
 
-void CriaMapeamentos() {
+void criaMapeamentos() {
     for (std::size_t i = 0; i < std::size(kListas); ++i) {
         if (listasCriadas[i]) continue;
         listasCriadas[i] = criaLista(kListas[i].linhas);
@@ -195,7 +195,7 @@ void CriaMapeamentos() {
     }
 }
 
-void LiberaMapeamentos() {
+void liberaMapeamentos() {
     for (std::size_t i = 0; i < std::size(kListas); ++i) {
         *kListas[i].destino = nullptr;
         listasCriadas[i].reset();

@@ -18,7 +18,7 @@ extern const TListaMapeamento* MapeamentoLadoCarcaca;         // carcass side
 
 // The load and unload steps. The unit's static initialisation calls them when the library is
 // loaded and unloaded; both may be called again and do nothing when already done.
-void CriaMapeamentos();
-void LiberaMapeamentos();
+void criaMapeamentos();
+void liberaMapeamentos();
 
 }  // namespace desossa

@@ -169,9 +169,9 @@ void TCF_Print_Form7::executa(TNotifyEvent handler, QObject* Sender) {
     if (handler) (this->*handler)(Sender);
 }
 
-void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets Planilhas,
-                              RowActions Acoes) {
-    mostraPreview(Report, std::move(Planilhas), std::move(Acoes));
+void TCF_Print_Form7::Preview(QObject*, report::Report& Report, table::TableSheets planilhas,
+                              RowActions acoes) {
+    mostraPreview(Report, std::move(planilhas), std::move(acoes));
 }
 
 QPrintDialog* TCF_Print_Form7::printDialog() {

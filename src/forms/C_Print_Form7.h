@@ -60,9 +60,9 @@ public:
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
     // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it;
-    // `Planilhas` are offered for export.
-    void Preview(QObject* Sender, report::Report& Report, table::TableSheets Planilhas = {},
-                 RowActions Acoes = {});
+    // `planilhas` are offered for export.
+    void Preview(QObject* Sender, report::Report& Report, table::TableSheets planilhas = {},
+                 RowActions acoes = {});
     // Asks PrintDialog1 for the printer and the pages, then prints `Report` without a preview.
     // Returns the sheets printed; 0 when the user cancels.
     int imprimeRelatorio(report::Report& Report);

@@ -142,7 +142,7 @@ TCF_Preview7::~TCF_Preview7() {
     if (CF_Preview7 == this) CF_Preview7 = nullptr;
 }
 
-void mostraPreview(report::Report& Report, table::TableSheets Planilhas, RowActions Acoes) {
+void mostraPreview(report::Report& Report, table::TableSheets planilhas, RowActions acoes) {
     // No parent: the module's windows are never owned by other widgets.
     QPointer<TCF_Preview7> window = new TCF_Preview7(nullptr);
     const QPointer<TCF_Preview7> opener = CF_Preview7;
@@ -153,8 +153,8 @@ void mostraPreview(report::Report& Report, table::TableSheets Planilhas, RowActi
         if (CF_Preview7 == window) CF_Preview7 = opener;
         if (window) window->deleteLater();
     });
-    window->Planilhas = std::move(Planilhas);
-    window->setRowActions(std::move(Acoes));
+    window->planilhas = std::move(planilhas);
+    window->setRowActions(std::move(acoes));
     window->Execute(Report);
 }
 
@@ -515,12 +515,12 @@ void TCF_Preview7::B_ExportaClick(QObject*) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
     const QString nome = QStringLiteral("relatorio-%1")
                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (const auto target = ui::askExportTarget(this, !Planilhas.empty(), nome)) exporta(*target);
+    if (const auto target = ui::askExportTarget(this, !planilhas.empty(), nome)) exporta(*target);
 }
-void TCF_Preview7::exporta(const ui::ExportTarget& Target) {
+void TCF_Preview7::exporta(const ui::ExportTarget& target) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
-    ui::exportWithProgress(this, Target, *ppViewer1->generator(), Planilhas);
-    L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(Target.path));
+    ui::exportWithProgress(this, target, *ppViewer1->generator(), planilhas);
+    L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(target.path));
 }
 void TCF_Preview7::Exporta1Click(QObject*) {
     B_Exporta->click();

@@ -45,7 +45,7 @@ public:
     // The report has been generated into the viewer since the window was last shown.
     bool Executed = false;
     // The report's rows for "Exportar…" as XLSX and CSV; empty: only PDF is offered.
-    table::TableSheets Planilhas;
+    table::TableSheets planilhas;
 
     QToolBar* ToolBar1;
     QToolButton* B_Sair;
@@ -104,7 +104,7 @@ public:
     void Exporta1Click(QObject* Sender);
     // Writes the report to the target with progress and Cancel (the part of "Exportar…" after
     // the file dialog).
-    void exporta(const ui::ExportTarget& Target);
+    void exporta(const ui::ExportTarget& target);
     void B_SairClick(QObject* Sender);
     void Imprime1Click(QObject* Sender);
     void Irparapgina1Click(QObject* Sender);
@@ -146,10 +146,10 @@ private:
 extern TCF_Preview7* CF_Preview7;
 
 // The module's one way to show a report: a new preview window, without an owner, offering
-// `Planilhas` for export and `Acoes` on its rows, kept in CF_Preview7 while it is open (a preview
+// `planilhas` for export and `acoes` on its rows, kept in CF_Preview7 while it is open (a preview
 // opened from it takes the name until it closes); returns when the user closes it. The window is
 // released once the current event is over (at once where no event loop runs on).
-void mostraPreview(report::Report& Report, table::TableSheets Planilhas = {},
-                   RowActions Acoes = {});
+void mostraPreview(report::Report& Report, table::TableSheets planilhas = {},
+                   RowActions acoes = {});
 
 }  // namespace desossa

@@ -121,7 +121,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     }
 
     if (Style == pgWordSearch) {
-        itemLocaliza_->setVisible(true);
+        itemLocaliza->setVisible(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
         ComboBox1->clear();
@@ -145,7 +145,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         ComboBox2->setCurrentIndex(operador >= 0 && operador < ComboBox2->count() ? operador : -1);
         Tag = 1;
     } else {
-        itemLocaliza_->setVisible(false);
+        itemLocaliza->setVisible(false);
         Panel1->setVisible(false);
         Pesquisar1->setEnabled(false);
         Tag = 0;

@@ -230,7 +230,7 @@ void TF_PesquisaGlobal7Report::preparaTela() {
     // Each call starts in the statement's order.
     cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
     MontaConsulta();
-    itemLocaliza_->setVisible(true);
+    itemLocaliza->setVisible(true);
     Panel1->setVisible(true);
     Pesquisar1->setEnabled(true);
 

@@ -89,7 +89,7 @@ TelaPesquisa::TelaPesquisa(QWidget* owner, const QString& nomeForm, int largura,
     B_Cancela = botao("B_Cancela", QStringLiteral("&Cancela"));
     B_Localiza = botao("B_Localiza", QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    itemLocaliza_ = itemBarra;
+    itemLocaliza = itemBarra;
 
     ComboBox1 = nomeado(new QComboBox(form), "ComboBox1");
     ComboBox2 = nomeado(new QComboBox(form), "ComboBox2");

@@ -83,7 +83,7 @@ protected:
     void esqueceTipos();
 
     // B_Localiza's place in the tool bar: showing or hiding the button goes through it.
-    QAction* itemLocaliza_ = nullptr;
+    QAction* itemLocaliza = nullptr;
 
 private:
     QPointer<QWidget> abridor_;

@@ -75,7 +75,7 @@ void RelatorioDados::InsereOrdemProducao(const FiltroRastreabilidade& filtro) {
         ordens << ordem.numero;
         escritas.insert(ordem.numero);
     }
-    InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
+    insereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
 }
 
 void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro) {
@@ -122,14 +122,14 @@ void RelatorioDados::InsereOrdemProducaoLote(const FiltroRastreabilidade& filtro
     while (query.next()) ordens << query.value(QStringLiteral("id_tabela_pcp")).toDouble();
     query.close();
     LimpaClausulaIn(kChaveOrdemProducao);
-    InsereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
+    insereClausulaInLista(kChaveOrdemProducao, ordens, executaDaExecucao());
 }
 
 void RelatorioDados::InsereDestino(const FiltroRastreabilidade& filtro) {
     LimpaClausulaIn(kChaveDestino);
     QVariantList destinos;
     for (const QString& destino : filtro.destinos) destinos << destino;
-    InsereClausulaInLista(kChaveDestino, destinos, executaDaExecucao());
+    insereClausulaInLista(kChaveDestino, destinos, executaDaExecucao());
 }
 
 void RelatorioDados::InsereTipoPeca(const FiltroRastreabilidade& filtro) {

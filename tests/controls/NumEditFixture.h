@@ -27,18 +27,18 @@ inline void PrintTo(const LocaleParam& param, std::ostream* os) {
     *os << param.name;
 }
 
-inline std::vector<LocaleParam> BothLocales() {
+inline std::vector<LocaleParam> bothLocales() {
     return {{"pt_BR", QLocale(QLocale::Portuguese, QLocale::Brazil)},
             {"en_US", QLocale(QLocale::English, QLocale::UnitedStates)}};
 }
 
-inline std::string LocaleName(const testing::TestParamInfo<LocaleParam>& info) {
+inline std::string localeName(const testing::TestParamInfo<LocaleParam>& info) {
     return info.param.name;
 }
 
 // Case tables are written with a comma as decimal and a dot as thousands separator; this puts
 // the locale's separators in their place.
-inline QString Localised(const char* text, const QLocale& locale) {
+inline QString localised(const char* text, const QLocale& locale) {
     QString out;
     for (const QChar c : QString::fromUtf8(text)) {
         if (c == QLatin1Char(','))

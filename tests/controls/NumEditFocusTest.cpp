@@ -15,9 +15,9 @@ protected:
         entered = std::make_unique<QSignalSpy>(w->edit, &TNumEdit::OnEnter);
         exited = std::make_unique<QSignalSpy>(w->edit, &TNumEdit::OnExit);
     }
-    QString L(const char* text) const { return Localised(text, GetParam().locale); }
-    void Enter() { w->edit->setFocus(Qt::TabFocusReason); }
-    void Leave() { w->other->setFocus(Qt::TabFocusReason); }
+    QString inLocale(const char* text) const { return localised(text, GetParam().locale); }
+    void enter() { w->edit->setFocus(Qt::TabFocusReason); }
+    void leave() { w->other->setFocus(Qt::TabFocusReason); }
     bool wholeTextSelected() const {
         return !w->edit->text().isEmpty() && w->edit->selectedText() == w->edit->text();
     }
@@ -28,23 +28,23 @@ protected:
 };
 
 TEST_P(NumEditFocus, EnteringRewritesFixedTextAndSelectsIt) {
-    w->edit->setText(L("1.234,5"));
-    Enter();
-    EXPECT_EQ(w->edit->text(), L("1234,50"));
+    w->edit->setText(inLocale("1.234,5"));
+    enter();
+    EXPECT_EQ(w->edit->text(), inLocale("1234,50"));
     EXPECT_TRUE(wholeTextSelected());
     EXPECT_EQ(entered->count(), 1);
 }
 
 TEST_P(NumEditFocus, EmptyBoxEntersAsZero) {
-    Enter();
-    EXPECT_EQ(w->edit->text(), L("0,00"));
+    enter();
+    EXPECT_EQ(w->edit->text(), inLocale("0,00"));
     EXPECT_TRUE(wholeTextSelected());
 }
 
 TEST_P(NumEditFocus, LeavingKeepsTheTypedText) {
-    Enter();
+    enter();
     QTest::keyClicks(w->edit, "12");
-    Leave();
+    leave();
     EXPECT_EQ(w->edit->text(), QStringLiteral("12"));
     EXPECT_EQ(w->edit->Value(), 12.0L);
     EXPECT_EQ(exited->count(), 1);
@@ -81,13 +81,13 @@ TEST_P(NumEditFocus, RangeCheckOnLeaving) {
         SCOPED_TRACE(c.name);
         w->edit->SetMinValue(c.min);
         w->edit->SetMaxValue(c.max);
-        Enter();
-        w->edit->setText(L(c.text));
+        enter();
+        w->edit->setText(inLocale(c.text));
         outOfRangeCalls = 0;
         exited->clear();
         w->beeps->clear();
 
-        Leave();
+        leave();
 
         EXPECT_EQ(outOfRangeCalls, c.passes ? 0 : 1);
         EXPECT_EQ(w->beeps->count(), 0) << "a receiver replaces the beep";
@@ -97,28 +97,28 @@ TEST_P(NumEditFocus, RangeCheckOnLeaving) {
         } else {
             EXPECT_EQ(QApplication::focusWidget(), w->edit);
             EXPECT_TRUE(w->edit->hasFocus());
-            EXPECT_EQ(w->edit->text(), L(c.text)) << "the typed text stays";
+            EXPECT_EQ(w->edit->text(), inLocale(c.text)) << "the typed text stays";
             EXPECT_TRUE(wholeTextSelected());
         }
-        Leave();  // out of the box for the next case, range or not
+        leave();  // out of the box for the next case, range or not
         w->edit->SetMinValue(0);
         w->edit->SetMaxValue(0);
-        Leave();
+        leave();
     }
 }
 
 TEST_P(NumEditFocus, OutOfRangeWithoutReceiverBeeps) {
     w->edit->SetMinValue(1);
     w->edit->SetMaxValue(10);
-    Enter();
+    enter();
     w->edit->setText(QStringLiteral("11"));
-    Leave();
+    leave();
     EXPECT_EQ(w->beeps->count(), 1);
     EXPECT_EQ(QApplication::focusWidget(), w->edit);
     EXPECT_TRUE(wholeTextSelected());
     // corrected, the focus may go
     QTest::keyClicks(w->edit, "9");
-    Leave();
+    leave();
     EXPECT_EQ(QApplication::focusWidget(), w->other);
     EXPECT_EQ(exited->count(), 1);
 }
@@ -126,7 +126,7 @@ TEST_P(NumEditFocus, OutOfRangeWithoutReceiverBeeps) {
 TEST_P(NumEditFocus, TabOutOfRangeStaysInTheBox) {
     w->edit->SetMinValue(1);
     w->edit->SetMaxValue(10);
-    Enter();
+    enter();
     QTest::keyClicks(w->edit, "0");
     QTest::keyClick(w->window(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w->edit);
@@ -142,7 +142,7 @@ TEST_P(NumEditFocus, ClickIntoUnfocusedBoxSelectsEverything) {
     const QPoint inside(w->edit->width() / 2, w->edit->height() / 2);
     QTest::mouseClick(w->edit, Qt::LeftButton, {}, inside);
     EXPECT_TRUE(w->edit->hasFocus());
-    EXPECT_EQ(w->edit->text(), L("1234,50"));
+    EXPECT_EQ(w->edit->text(), inLocale("1234,50"));
     EXPECT_TRUE(wholeTextSelected());
     // a second click, now focused, places the caret
     QTest::mouseClick(w->edit, Qt::LeftButton, {}, QPoint(w->edit->width() - 4, inside.y()));
@@ -152,7 +152,7 @@ TEST_P(NumEditFocus, ClickIntoUnfocusedBoxSelectsEverything) {
 TEST_P(NumEditFocus, WindowSwitchIsNotAFocusChange) {
     w->edit->SetMinValue(1);
     w->edit->SetMaxValue(10);
-    Enter();
+    enter();
     QTest::keyClicks(w->edit, "99");
     QWidget otherWindow;
     otherWindow.show();
@@ -169,7 +169,7 @@ TEST_P(NumEditFocus, WindowSwitchIsNotAFocusChange) {
 }
 
 TEST_P(NumEditFocus, WindowShownAgainEntersAnew) {
-    Enter();
+    enter();
     QTest::keyClicks(w->edit, "7");
     w->window()->hide();
     QWidget main;
@@ -181,18 +181,18 @@ TEST_P(NumEditFocus, WindowShownAgainEntersAnew) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
     ASSERT_EQ(QApplication::focusWidget(), w->edit);
     EXPECT_EQ(entered->count(), 2);
-    EXPECT_EQ(w->edit->text(), L("7,00"));
+    EXPECT_EQ(w->edit->text(), inLocale("7,00"));
     EXPECT_TRUE(wholeTextSelected());
 }
 
 TEST_P(NumEditFocus, SettersSelectTheTextWhenFocused) {
-    Enter();
+    enter();
     w->edit->setCursorPosition(0);
     w->edit->SetValue(3.0L);
     EXPECT_TRUE(wholeTextSelected());
     w->edit->setCursorPosition(0);
     w->edit->SetDecimals(1);
-    EXPECT_EQ(w->edit->text(), L("3,0"));
+    EXPECT_EQ(w->edit->text(), inLocale("3,0"));
     EXPECT_TRUE(wholeTextSelected());
     w->edit->setCursorPosition(0);
     w->edit->SetAlignment(TNumEdit::taCenter);
@@ -202,7 +202,7 @@ TEST_P(NumEditFocus, SettersSelectTheTextWhenFocused) {
     EXPECT_EQ(w->edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumEditFocus, testing::ValuesIn(BothLocales()), LocaleName);
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditFocus, testing::ValuesIn(bothLocales()), localeName);
 
 }  // namespace
 }  // namespace desossa::test

@@ -60,7 +60,7 @@ const KeyCase kKeyCases[] = {
 
 class NumEditKeys : public testing::TestWithParam<LocaleParam> {};
 
-void TypeKeys(QWidget* target, const char* keys) {
+void typeKeys(QWidget* target, const char* keys) {
     for (const char* k = keys; *k != '\0'; ++k) {
         if (*k == '\b')
             QTest::keyClick(target, Qt::Key_Backspace);
@@ -79,16 +79,16 @@ TEST_P(NumEditKeys, TypingFollowsTheRules) {
     for (const KeyCase& c : kKeyCases) {
         SCOPED_TRACE(c.name);
         w.edit->SetDecimals(c.decimals);
-        w.edit->setText(Localised(c.text, locale));
+        w.edit->setText(localised(c.text, locale));
         if (c.selectionStart >= 0)
             w.edit->setSelection(c.selectionStart, c.selectionLength);
         else
             w.edit->setCursorPosition(c.caret);
         w.beeps->clear();
 
-        TypeKeys(w.edit, c.keys);
+        typeKeys(w.edit, c.keys);
 
-        EXPECT_EQ(w.edit->text(), Localised(c.expected, locale));
+        EXPECT_EQ(w.edit->text(), localised(c.expected, locale));
         if (c.expectedCaret >= 0) {
             EXPECT_EQ(w.edit->cursorPosition(), c.expectedCaret);
         }
@@ -103,7 +103,7 @@ TEST_P(NumEditKeys, CannotTypeBeyondTheVisibleWidth) {
     w.edit->SetDecimals(0);
     w.edit->setFocus();
     w.edit->setText(QString());
-    TypeKeys(w.edit, "11111111111111111111111111111111111111111111111111");
+    typeKeys(w.edit, "11111111111111111111111111111111111111111111111111");
     const int typed = static_cast<int>(w.edit->text().size());
     EXPECT_GT(typed, 0);
     EXPECT_LT(typed, 50);
@@ -112,11 +112,11 @@ TEST_P(NumEditKeys, CannotTypeBeyondTheVisibleWidth) {
     EXPECT_LT(w.edit->fontMetrics().horizontalAdvance(w.edit->text()), w.edit->width());
     // deleting makes room again
     w.beeps->clear();
-    TypeKeys(w.edit, "\b1");
+    typeKeys(w.edit, "\b1");
     EXPECT_EQ(w.edit->text().size(), typed);
     EXPECT_EQ(w.beeps->count(), 0);
     // the sign needs room as well: either it fits or it is refused
-    TypeKeys(w.edit, "-");
+    typeKeys(w.edit, "-");
     const bool signed_ = w.edit->text().startsWith(QLatin1Char('-'));
     EXPECT_EQ(w.beeps->count(), signed_ ? 0 : 1);
     EXPECT_LT(w.edit->fontMetrics().horizontalAdvance(w.edit->text()), w.edit->width());
@@ -132,7 +132,7 @@ TEST_P(NumEditKeys, KeyPressHandlerMayChangeOrClearTheKey) {
         if (key == QLatin1Char('x')) key = QLatin1Char('7');  // mapped before the filter
         if (key == QChar(13)) key = QChar();                  // swallowed: no beep
     });
-    TypeKeys(w.edit, "x\r1");
+    typeKeys(w.edit, "x\r1");
     EXPECT_EQ(w.edit->text(), QStringLiteral("71"));
     EXPECT_EQ(w.beeps->count(), 0);
 }
@@ -142,23 +142,23 @@ TEST_P(NumEditKeys, EditingCommandsStillWork) {
     NumEditWindow w(locale);
     ASSERT_TRUE(w.active);
     w.edit->setFocus();
-    w.edit->setText(Localised("12,34", locale));
+    w.edit->setText(localised("12,34", locale));
     w.edit->setCursorPosition(5);
     QTest::keyClick(w.edit, Qt::Key_Home);
     QTest::keyClick(w.edit, Qt::Key_Delete);
-    EXPECT_EQ(w.edit->text(), Localised("2,34", locale));
+    EXPECT_EQ(w.edit->text(), localised("2,34", locale));
     QTest::keyClick(w.edit, Qt::Key_Z, Qt::ControlModifier);  // undo
-    EXPECT_EQ(w.edit->text(), Localised("12,34", locale));
+    EXPECT_EQ(w.edit->text(), localised("12,34", locale));
     // copying a full decimal part must not change it
     w.edit->setCursorPosition(3);
     QTest::keyClick(w.edit, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(w.edit->text(), Localised("12,34", locale));
+    EXPECT_EQ(w.edit->text(), localised("12,34", locale));
     EXPECT_EQ(w.beeps->count(), 0);
     // the sign toggle can be undone like typing
-    TypeKeys(w.edit, "-");
-    EXPECT_EQ(w.edit->text(), Localised("-12,34", locale));
+    typeKeys(w.edit, "-");
+    EXPECT_EQ(w.edit->text(), localised("-12,34", locale));
     QTest::keyClick(w.edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.edit->text(), Localised("12,34", locale));
+    EXPECT_EQ(w.edit->text(), localised("12,34", locale));
 }
 
 TEST_P(NumEditKeys, ReadOnlyBoxIgnoresTyping) {
@@ -166,14 +166,14 @@ TEST_P(NumEditKeys, ReadOnlyBoxIgnoresTyping) {
     NumEditWindow w(locale);
     ASSERT_TRUE(w.active);
     w.edit->setFocus();
-    w.edit->setText(Localised("12,34", locale));
+    w.edit->setText(localised("12,34", locale));
     w.edit->setReadOnly(true);
     w.edit->setCursorPosition(3);
-    TypeKeys(w.edit, "-5,\b");
-    EXPECT_EQ(w.edit->text(), Localised("12,34", locale));
+    typeKeys(w.edit, "-5,\b");
+    EXPECT_EQ(w.edit->text(), localised("12,34", locale));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumEditKeys, testing::ValuesIn(BothLocales()), LocaleName);
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditKeys, testing::ValuesIn(bothLocales()), localeName);
 
 }  // namespace
 }  // namespace desossa::test

@@ -9,22 +9,22 @@ namespace desossa::test {
 namespace {
 
 // Pixels that differ from the background count as ink.
-bool IsInk(QRgb pixel, QRgb background) {
+bool isInk(QRgb pixel, QRgb background) {
     return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background)) +
                std::abs(qBlue(pixel) - qBlue(background)) >
            60;
 }
 
-QRect InkBox(const QImage& image, const QRect& area, QRgb background) {
+QRect inkBox(const QImage& image, const QRect& area, QRgb background) {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (IsInk(image.pixel(x, y), background)) box |= QRect(x, y, 1, 1);
+            if (isInk(image.pixel(x, y), background)) box |= QRect(x, y, 1, 1);
     return box;
 }
 
 // The area inside the box's frame, where the value is drawn.
-QRect ContentsRect(const TNumEdit& edit) {
+QRect contentsRect(const TNumEdit& edit) {
     QStyleOptionFrame option;
     option.initFrom(&edit);
     option.rect = edit.rect();
@@ -33,7 +33,7 @@ QRect ContentsRect(const TNumEdit& edit) {
 }
 
 // The expected text drawn alone with the box's font and colours, cut to its ink.
-QImage ReferenceInk(const TNumEdit& edit, const QString& text, const QColor& pen) {
+QImage referenceInk(const TNumEdit& edit, const QString& text, const QColor& pen) {
     const QFontMetrics metrics(edit.font());
     QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 10,
                  QImage::Format_ARGB32_Premultiplied);
@@ -45,7 +45,7 @@ QImage ReferenceInk(const TNumEdit& edit, const QString& text, const QColor& pen
         painter.setPen(pen);
         painter.drawText(10, 5 + metrics.ascent(), text);
     }
-    return image.copy(InkBox(image, image.rect(), base.rgb()));
+    return image.copy(inkBox(image, image.rect(), base.rgb()));
 }
 
 struct Rendered {
@@ -54,11 +54,11 @@ struct Rendered {
     QRect ink;
 };
 
-Rendered Render(TNumEdit& edit) {
+Rendered render(TNumEdit& edit) {
     Rendered r;
     r.image = edit.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    r.contents = ContentsRect(edit);
-    r.ink = InkBox(r.image, r.contents.adjusted(2, 2, -2, -2),
+    r.contents = contentsRect(edit);
+    r.ink = inkBox(r.image, r.contents.adjusted(2, 2, -2, -2),
                    edit.palette().color(QPalette::Base).rgb());
     return r;
 }
@@ -70,13 +70,13 @@ protected:
         ASSERT_TRUE(w->active);
         w->other->setFocus(Qt::TabFocusReason);
     }
-    QString L(const char* text) const { return Localised(text, GetParam().locale); }
+    QString inLocale(const char* text) const { return localised(text, GetParam().locale); }
 
     std::unique_ptr<NumEditWindow> w;
 };
 
 // Where the ink sits inside the box, for each alignment.
-void ExpectAligned(const Rendered& r, TNumEdit::TAlignment alignment) {
+void expectAligned(const Rendered& r, TNumEdit::TAlignment alignment) {
     const int gapLeft = r.ink.left() - r.contents.left();
     const int gapRight = r.contents.right() - r.ink.right();
     switch (alignment) {
@@ -119,12 +119,13 @@ TEST_P(NumEditPaint, UnfocusedBoxDrawsTheFormattedValueAligned) {
         w->edit->SetValue(c.value);
         ASSERT_FALSE(w->edit->hasFocus());
 
-        const Rendered r = Render(*w->edit);
+        const Rendered r = render(*w->edit);
         const QColor pen = w->edit->palette().color(QPalette::Text);
-        const QImage expected = ReferenceInk(*w->edit, L(c.shown), pen);
+        const QImage expected = referenceInk(*w->edit, inLocale(c.shown), pen);
         ASSERT_FALSE(r.ink.isEmpty());
-        EXPECT_EQ(r.image.copy(r.ink), expected) << "the box shows " << L(c.shown).toStdString();
-        ExpectAligned(r, c.alignment);
+        EXPECT_EQ(r.image.copy(r.ink), expected)
+            << "the box shows " << inLocale(c.shown).toStdString();
+        expectAligned(r, c.alignment);
         EXPECT_EQ(w->edit->text(), w->edit->fixedText(c.value)) << "only the painting groups";
     }
 }
@@ -132,16 +133,16 @@ TEST_P(NumEditPaint, UnfocusedBoxDrawsTheFormattedValueAligned) {
 TEST_P(NumEditPaint, GroupedAndPlainTextsLookDifferent) {
     // guards the test above: the two forms must not render alike
     const QColor pen = w->edit->palette().color(QPalette::Text);
-    EXPECT_NE(ReferenceInk(*w->edit, L("1.234.567,89"), pen).size(),
-              ReferenceInk(*w->edit, L("1234567,89"), pen).size());
+    EXPECT_NE(referenceInk(*w->edit, inLocale("1.234.567,89"), pen).size(),
+              referenceInk(*w->edit, inLocale("1234567,89"), pen).size());
 }
 
 TEST_P(NumEditPaint, EmptyBoxPaintsZeroWithDecimals) {
     w->edit->setText(QString());
-    const Rendered r = Render(*w->edit);
+    const Rendered r = render(*w->edit);
     const QColor pen = w->edit->palette().color(QPalette::Text);
-    EXPECT_EQ(r.image.copy(r.ink), ReferenceInk(*w->edit, L("0,00"), pen));
-    ExpectAligned(r, TNumEdit::taRightJustify);
+    EXPECT_EQ(r.image.copy(r.ink), referenceInk(*w->edit, inLocale("0,00"), pen));
+    expectAligned(r, TNumEdit::taRightJustify);
 }
 
 TEST_P(NumEditPaint, TextDoesNotMoveWhenTheFocusComesOrGoes) {
@@ -151,13 +152,13 @@ TEST_P(NumEditPaint, TextDoesNotMoveWhenTheFocusComesOrGoes) {
         SCOPED_TRACE(static_cast<int>(alignment));
         w->edit->SetAlignment(alignment);
         w->other->setFocus();
-        const Rendered unfocused = Render(*w->edit);
+        const Rendered unfocused = render(*w->edit);
 
         // focused, without selection and caret, the edit draws the same text itself
         w->edit->setFocus();
         w->edit->setReadOnly(true);
         w->edit->deselect();
-        const Rendered focused = Render(*w->edit);
+        const Rendered focused = render(*w->edit);
         w->edit->setReadOnly(false);
 
         EXPECT_EQ(unfocused.ink, focused.ink);
@@ -169,20 +170,20 @@ TEST_P(NumEditPaint, FocusedBoxShowsThePlainText) {
     w->edit->setFocus();
     w->edit->setReadOnly(true);
     w->edit->deselect();
-    const Rendered r = Render(*w->edit);
+    const Rendered r = render(*w->edit);
     const QColor pen = w->edit->palette().color(QPalette::Text);
-    EXPECT_EQ(r.image.copy(r.ink), ReferenceInk(*w->edit, L("1234567,89"), pen));
+    EXPECT_EQ(r.image.copy(r.ink), referenceInk(*w->edit, inLocale("1234567,89"), pen));
 }
 
 TEST_P(NumEditPaint, DisabledBoxDrawsInGray) {
     w->edit->SetValue(12.5L);
     w->edit->setEnabled(false);
-    const Rendered r = Render(*w->edit);
+    const Rendered r = render(*w->edit);
     const QColor gray = w->edit->palette().color(QPalette::Disabled, QPalette::Text);
     ASSERT_NE(gray, w->edit->palette().color(QPalette::Active, QPalette::Text));
     const QColor base = w->edit->palette().color(QPalette::Disabled, QPalette::Base);
     // the disabled base may differ from the enabled one: find the ink against it
-    const QRect ink = InkBox(r.image, r.contents.adjusted(2, 2, -2, -2), base.rgb());
+    const QRect ink = inkBox(r.image, r.contents.adjusted(2, 2, -2, -2), base.rgb());
     ASSERT_FALSE(ink.isEmpty());
     int darkest = 255 * 3;
     for (int y = ink.top(); y <= ink.bottom(); ++y)
@@ -193,7 +194,7 @@ TEST_P(NumEditPaint, DisabledBoxDrawsInGray) {
     EXPECT_GE(darkest, gray.red() + gray.green() + gray.blue() - 30) << "no black ink";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumEditPaint, testing::ValuesIn(BothLocales()), LocaleName);
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditPaint, testing::ValuesIn(bothLocales()), localeName);
 
 }  // namespace
 }  // namespace desossa::test

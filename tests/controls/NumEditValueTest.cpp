@@ -9,7 +9,7 @@ protected:
         edit.setObjectName(QStringLiteral("NumEdit1"));
         edit.setLocale(GetParam().locale);
     }
-    QString L(const char* text) const { return Localised(text, GetParam().locale); }
+    QString inLocale(const char* text) const { return localised(text, GetParam().locale); }
 
     TNumEdit edit;
 };
@@ -22,7 +22,7 @@ TEST_P(NumEditValue, StartsEmptyWithDefaults) {
     EXPECT_TRUE(edit.ShowSeparator());
     EXPECT_EQ(edit.MinValue(), 0.0L);
     EXPECT_EQ(edit.MaxValue(), 0.0L);
-    EXPECT_EQ(edit.displayText(), L("0,00"));
+    EXPECT_EQ(edit.displayText(), inLocale("0,00"));
 }
 
 TEST_P(NumEditValue, ReadsTheText) {
@@ -37,7 +37,7 @@ TEST_P(NumEditValue, ReadsTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        edit.setText(L(c.text));
+        edit.setText(inLocale(c.text));
         EXPECT_EQ(edit.Value(), c.value);
     }
 }
@@ -65,28 +65,28 @@ TEST_P(NumEditValue, WritingRoundsToDecimals) {
         SCOPED_TRACE(c.text);
         edit.SetDecimals(c.decimals);
         edit.SetValue(c.value);
-        EXPECT_EQ(edit.text(), L(c.text));
+        EXPECT_EQ(edit.text(), inLocale(c.text));
         EXPECT_EQ(edit.Value(), c.readBack);
     }
 }
 
 TEST_P(NumEditValue, DecimalsReformatTheText) {
-    edit.setText(L("1.234,567"));
+    edit.setText(inLocale("1.234,567"));
     edit.SetDecimals(1);
-    EXPECT_EQ(edit.text(), L("1234,6"));
+    EXPECT_EQ(edit.text(), inLocale("1234,6"));
     edit.SetDecimals(0);
-    EXPECT_EQ(edit.text(), L("1235"));
+    EXPECT_EQ(edit.text(), inLocale("1235"));
     edit.SetDecimals(3);
-    EXPECT_EQ(edit.text(), L("1235,000"));
+    EXPECT_EQ(edit.text(), inLocale("1235,000"));
 }
 
 TEST_P(NumEditValue, DisplayFollowsShowSeparator) {
     edit.SetValue(1234567.891L);
-    EXPECT_EQ(edit.displayText(), L("1.234.567,89"));
+    EXPECT_EQ(edit.displayText(), inLocale("1.234.567,89"));
     edit.SetShowSeparator(false);
-    EXPECT_EQ(edit.displayText(), L("1234567,89"));
+    EXPECT_EQ(edit.displayText(), inLocale("1234567,89"));
     // the text being edited is never grouped
-    EXPECT_EQ(edit.text(), L("1234567,89"));
+    EXPECT_EQ(edit.text(), inLocale("1234567,89"));
 }
 
 TEST_P(NumEditValue, LocaleChangeRereadsSeparators) {
@@ -97,7 +97,7 @@ TEST_P(NumEditValue, LocaleChangeRereadsSeparators) {
     EXPECT_EQ(edit.text(), before) << "the text itself is left alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumEditValue, testing::ValuesIn(BothLocales()), LocaleName);
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditValue, testing::ValuesIn(bothLocales()), localeName);
 
 }  // namespace
 }  // namespace desossa::test

@@ -23,8 +23,8 @@ class FormatFixedTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatFixedTest, WritesLocaleText) {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(FormatFixed(c.value, c.decimals, kComma, c.grouped), QString::fromUtf8(c.comma));
-    EXPECT_EQ(FormatFixed(c.value, c.decimals, kDot, c.grouped), QString::fromUtf8(c.dot));
+    EXPECT_EQ(formatFixed(c.value, c.decimals, kComma, c.grouped), QString::fromUtf8(c.comma));
+    EXPECT_EQ(formatFixed(c.value, c.decimals, kDot, c.grouped), QString::fromUtf8(c.dot));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-1e25L, 2, false, "-1E+25", "-1E+25"}));
 
 TEST(NumberText, NonFiniteValuesHaveAText) {
-    EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::quiet_NaN(), 2, kComma, true),
+    EXPECT_EQ(formatFixed(std::numeric_limits<long double>::quiet_NaN(), 2, kComma, true),
               QStringLiteral("NAN"));
-    EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::infinity(), 2, kComma, true),
+    EXPECT_EQ(formatFixed(std::numeric_limits<long double>::infinity(), 2, kComma, true),
               QStringLiteral("INF"));
-    EXPECT_EQ(FormatFixed(-std::numeric_limits<long double>::infinity(), 2, kComma, true),
+    EXPECT_EQ(formatFixed(-std::numeric_limits<long double>::infinity(), 2, kComma, true),
               QStringLiteral("-INF"));
 }
 
@@ -73,7 +73,7 @@ class ParseNumberTextTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumberTextTest, KeepsDigitsAndFirstSeparator) {
     const ParseCase& c = GetParam();
-    const long double value = ParseNumberText(QString::fromUtf8(c.text), c.separator);
+    const long double value = parseNumberText(QString::fromUtf8(c.text), c.separator);
     EXPECT_EQ(value, c.expected);
     EXPECT_FALSE(std::signbit(value) && value == 0) << "negative zero";
 }
@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumberText, HugeDigitRunsDoNotWrapToZero) {
     const QString huge = QString(6000, QLatin1Char('9'));
-    EXPECT_TRUE(std::isinf(ParseNumberText(huge, QLatin1Char(','))));
+    EXPECT_TRUE(std::isinf(parseNumberText(huge, QLatin1Char(','))));
     const QString tiny =
         QStringLiteral("0,") + QString(6000, QLatin1Char('0')) + QStringLiteral("1");
-    EXPECT_EQ(ParseNumberText(tiny, QLatin1Char(',')), 0.0L);
+    EXPECT_EQ(parseNumberText(tiny, QLatin1Char(',')), 0.0L);
 }
 
 }  // namespace

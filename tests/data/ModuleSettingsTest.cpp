@@ -35,18 +35,18 @@ TEST(ModuleSettings, RolePasswordComesFromEnvironmentThenFileThenUserConfig) {
     {
         EnvOverride env("DESOSSA_ROLE_PASSWORD", QByteArray("FROMENV1"));
         EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(named));
-        EXPECT_EQ(ModuleSettings::rolePassword(), QStringLiteral("FROMENV1"));
+        EXPECT_EQ(module_settings::rolePassword(), QStringLiteral("FROMENV1"));
     }
     {
         EnvOverride env("DESOSSA_ROLE_PASSWORD", std::nullopt);
         EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(named));
-        EXPECT_EQ(ModuleSettings::rolePassword(), QStringLiteral("FROMFILE1"));
+        EXPECT_EQ(module_settings::rolePassword(), QStringLiteral("FROMFILE1"));
     }
     {
         EnvOverride env("DESOSSA_ROLE_PASSWORD", std::nullopt);
         EnvOverride config("DESOSSA_CONFIG", std::nullopt);
-        EXPECT_EQ(ModuleSettings::settingsFilePath(), user);
-        EXPECT_EQ(ModuleSettings::rolePassword(), QStringLiteral("FROMUSER1"));
+        EXPECT_EQ(module_settings::settingsFilePath(), user);
+        EXPECT_EQ(module_settings::rolePassword(), QStringLiteral("FROMUSER1"));
     }
 }
 
@@ -56,7 +56,7 @@ TEST(ModuleSettings, MissingPasswordNamesWhereToSetIt) {
     EnvOverride env("DESOSSA_ROLE_PASSWORD", std::nullopt);
     EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(empty));
     try {
-        ModuleSettings::rolePassword();
+        module_settings::rolePassword();
         FAIL() << "no error";
     } catch (const ModuleError& e) {
         EXPECT_TRUE(
@@ -78,7 +78,7 @@ TEST(ModuleSettings, ANamedFileThatIsNotThereIsSaidSo) {
         SCOPED_TRACE(c.path.toStdString());
         EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(c.path));
         try {
-            ModuleSettings::rolePassword();
+            module_settings::rolePassword();
             ADD_FAILURE() << "no error";
         } catch (const ModuleError& e) {
             EXPECT_EQ(e.message(),
@@ -101,7 +101,7 @@ TEST(ModuleSettings, PasswordFileOthersCanReachIsRefused) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         try {
-            EXPECT_EQ(ModuleSettings::rolePassword(), QStringLiteral("SECRET9"));
+            EXPECT_EQ(module_settings::rolePassword(), QStringLiteral("SECRET9"));
             EXPECT_TRUE(accepted);
         } catch (const ModuleError& e) {
             EXPECT_FALSE(accepted);
@@ -116,7 +116,7 @@ TEST(ModuleSettings, PasswordFileOthersCanReachIsRefused) {
     ::chmod(QFile::encodeName(empty).constData(), 0644);
     EnvOverride emptyConfig("DESOSSA_CONFIG", QFile::encodeName(empty));
     try {
-        ModuleSettings::rolePassword();
+        module_settings::rolePassword();
         FAIL() << "no error";
     } catch (const ModuleError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Senha do papel ZENTA_USER não")));
@@ -165,7 +165,7 @@ TEST(ModuleSettings, AFileTooLargeOrEndlessIsRefusedNamingIt) {
         if (!c.bytes.isEmpty()) escreve(c.bytes);
         EnvOverride config("DESOSSA_CONFIG", QFile::encodeName(c.config));
         try {
-            EXPECT_EQ(ModuleSettings::rolePassword(), c.expected);
+            EXPECT_EQ(module_settings::rolePassword(), c.expected);
             EXPECT_FALSE(c.refused);
         } catch (const ModuleError& e) {
             EXPECT_TRUE(c.refused);

@@ -221,14 +221,14 @@ TEST(ExportMapeamentos, ReleaseLeavesNothingAllocatedAndRebuildRestoresThem) {
     const int antes = TDeDadosParaJSON::instanciasVivas();
     ASSERT_GE(antes, 87);
 
-    LiberaMapeamentos();
+    liberaMapeamentos();
     for (const ListaNomeada& l : kListas) EXPECT_EQ(*l.lista, nullptr) << l.nome;
     EXPECT_EQ(TDeDadosParaJSON::instanciasVivas(), antes - 87);
-    LiberaMapeamentos();  // a second release is harmless
+    liberaMapeamentos();  // a second release is harmless
     EXPECT_EQ(TDeDadosParaJSON::instanciasVivas(), antes - 87);
 
-    CriaMapeamentos();
-    CriaMapeamentos();  // a second build does not duplicate
+    criaMapeamentos();
+    criaMapeamentos();  // a second build does not duplicate
     EXPECT_EQ(TDeDadosParaJSON::instanciasVivas(), antes);
     int total = 0;
     for (const ListaNomeada& l : kListas) {

@@ -48,7 +48,7 @@ struct EveryUnitShown {
 struct PreviewExport : ::testing::Test {
     void SetUp() override {
         form.ppViewer1->setReport(&data.report);
-        form.Planilhas = {{QStringLiteral("Números"),
+        form.planilhas = {{QStringLiteral("Números"),
                            &data.table,
                            {{QStringLiteral("N"), QStringLiteral("Número"),
                              table::ColumnKind::Number, QStringLiteral("#,0")}}}};
@@ -180,7 +180,7 @@ TEST_F(PreviewExport, EachFormatReadBack) {
 TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
     const EveryUnitShown pace;
     ManyRows rows;
-    form.Planilhas = {
+    form.planilhas = {
         {QStringLiteral("Lenta"),
          &rows,
          {{QStringLiteral("N"), QStringLiteral("N"), table::ColumnKind::Number, {}}}}};

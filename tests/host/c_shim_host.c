@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum Export { kDBSyncXE, kSetEmpresa, kRelatorio, kLibExit };
+enum Export { CallDBSyncXE, CallSetEmpresa, CallRelatorio, CallLibExit };
 
 struct Call {
     const char* name;
@@ -43,16 +43,16 @@ static int run(const struct Call* call) {
     char message[4096];
     int code = DESOSSA_CALL_FAILED;
     switch (call->which) {
-        case kDBSyncXE:
+        case CallDBSyncXE:
             code = desossaCallDBSyncXE(dbSync, call->text, message, sizeof message);
             break;
-        case kSetEmpresa:
+        case CallSetEmpresa:
             code = desossaCallSetEmpresa(setEmpresa, call->company, message, sizeof message);
             break;
-        case kRelatorio:
+        case CallRelatorio:
             code = desossaCallRelatorio(openReport, 0, message, sizeof message);
             break;
-        case kLibExit:
+        case CallLibExit:
             code = desossaCallLibExit(libExit, message, sizeof message);
             break;
     }
@@ -92,19 +92,20 @@ int main(int argc, char** argv) {
 
     const int failed = DESOSSA_CALL_FAILED, ok = DESOSSA_CALL_OK;
     const struct Call calls[] = {
-        {"DBSyncXE, texto nulo", kDBSyncXE, NULL, 0, failed},
-        {"DBSyncXE, texto vazio", kDBSyncXE, "", 0, failed},
-        {"DBSyncXE, bytes ao acaso", kDBSyncXE, garbage, 0, failed},
-        {"DBSyncXE, servidor postgres://", kDBSyncXE, "SERVER NAME=postgres://x/y\r\n", 0, failed},
-        {"relatório sem conexão", kRelatorio, NULL, 0, failed},
-        {"DBSyncXE, texto bom", kDBSyncXE, good, 0, ok},
-        {"SetEmpresa, NaN", kSetEmpresa, NULL, NAN, failed},
-        {"SetEmpresa, 1", kSetEmpresa, NULL, 1, ok},
-        {"LibExit", kLibExit, NULL, 0, ok},
-        {"LibExit de novo", kLibExit, NULL, 0, ok},
-        {"DBSyncXE depois de LibExit", kDBSyncXE, good, 0, failed},
-        {"SetEmpresa depois de LibExit", kSetEmpresa, NULL, 1, failed},
-        {"relatório depois de LibExit", kRelatorio, NULL, 0, failed},
+        {"DBSyncXE, texto nulo", CallDBSyncXE, NULL, 0, failed},
+        {"DBSyncXE, texto vazio", CallDBSyncXE, "", 0, failed},
+        {"DBSyncXE, bytes ao acaso", CallDBSyncXE, garbage, 0, failed},
+        {"DBSyncXE, servidor postgres://", CallDBSyncXE, "SERVER NAME=postgres://x/y\r\n", 0,
+         failed},
+        {"relatório sem conexão", CallRelatorio, NULL, 0, failed},
+        {"DBSyncXE, texto bom", CallDBSyncXE, good, 0, ok},
+        {"SetEmpresa, NaN", CallSetEmpresa, NULL, NAN, failed},
+        {"SetEmpresa, 1", CallSetEmpresa, NULL, 1, ok},
+        {"LibExit", CallLibExit, NULL, 0, ok},
+        {"LibExit de novo", CallLibExit, NULL, 0, ok},
+        {"DBSyncXE depois de LibExit", CallDBSyncXE, good, 0, failed},
+        {"SetEmpresa depois de LibExit", CallSetEmpresa, NULL, 1, failed},
+        {"relatório depois de LibExit", CallRelatorio, NULL, 0, failed},
     };
     int all = 1;
     for (size_t i = 0; i < sizeof calls / sizeof calls[0]; ++i) all &= run(&calls[i]);

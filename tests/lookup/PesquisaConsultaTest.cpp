@@ -98,32 +98,33 @@ TEST(PesquisaSearchLine, TextANumberOrDateColumnCannotReadIsRefused) {
         const char* linha;     // the search line, or null when refused
         const char* mensagem;  // the start of the refusal
     };
-    const auto I = OpcaoCaixa::Identico;
+    const auto ident = OpcaoCaixa::Identico;
     const auto pg = SqlDialect::PostgreSql;
-    const auto N = TipoColuna::Numero;
-    const auto D = TipoColuna::Data;
+    const auto num = TipoColuna::Numero;
+    const auto data = TipoColuna::Data;
     const Caso casos[] = {
-        {N, I, "=", "abc", pg, nullptr,
+        {num, ident, "=", "abc", pg, nullptr,
          "\"abc\" não é um número: a coluna \"c\" só aceita números."},
-        {N, I, ">", "", pg, nullptr, "Informe um número: a coluna \"c\" só aceita números."},
-        {N, I, "<>", "1.234,5", pg, nullptr, "\"1.234,5\" não é um número"},
-        {N, I, "=", "12abc", SqlDialect::Oracle, nullptr, "\"12abc\" não é um número"},
-        {N, I, "=", " 12,5 ", pg, "WHERE CAST(\"c\" AS numeric) = E'12.5' ", nullptr},
-        {N, I, ">=", "-3", pg, "WHERE CAST(\"c\" AS numeric) >= E'-3' ", nullptr},
-        {N, I, "=", "12,5", SqlDialect::Oracle, "WHERE \"c\" = '12,5' ", nullptr},
-        {N, I, "Contendo", "abc", pg,
+        {num, ident, ">", "", pg, nullptr, "Informe um número: a coluna \"c\" só aceita números."},
+        {num, ident, "<>", "1.234,5", pg, nullptr, "\"1.234,5\" não é um número"},
+        {num, ident, "=", "12abc", SqlDialect::Oracle, nullptr, "\"12abc\" não é um número"},
+        {num, ident, "=", " 12,5 ", pg, "WHERE CAST(\"c\" AS numeric) = E'12.5' ", nullptr},
+        {num, ident, ">=", "-3", pg, "WHERE CAST(\"c\" AS numeric) >= E'-3' ", nullptr},
+        {num, ident, "=", "12,5", SqlDialect::Oracle, "WHERE \"c\" = '12,5' ", nullptr},
+        {num, ident, "Contendo", "abc", pg,
          "WHERE CAST(trim_scale(CAST(\"c\" AS numeric)) AS text) LIKE E'%abc%' ESCAPE E'' ",
          nullptr},
-        {N, OpcaoCaixa::Maiusculas, "=", "abc", pg,
+        {num, OpcaoCaixa::Maiusculas, "=", "abc", pg,
          "WHERE Upper(CAST(trim_scale(CAST(\"c\" AS numeric)) AS text)) = Upper(E'abc') ", nullptr},
-        {D, I, "=", "31/02/2026", pg, nullptr, "\"31/02/2026\" não é uma data: a coluna \"c\""},
-        {D, I, "<", "12/12/2026 25:00", pg, nullptr, "\"12/12/2026 25:00\" não é uma data"},
-        {D, I, ">", "", pg, nullptr, "Informe uma data: a coluna \"c\" só aceita datas"},
-        {D, I, "=", "1/2/2026 10:30", pg, "WHERE \"c\" = E'1/2/2026 10:30' ", nullptr},
+        {data, ident, "=", "31/02/2026", pg, nullptr,
+         "\"31/02/2026\" não é uma data: a coluna \"c\""},
+        {data, ident, "<", "12/12/2026 25:00", pg, nullptr, "\"12/12/2026 25:00\" não é uma data"},
+        {data, ident, ">", "", pg, nullptr, "Informe uma data: a coluna \"c\" só aceita datas"},
+        {data, ident, "=", "1/2/2026 10:30", pg, "WHERE \"c\" = E'1/2/2026 10:30' ", nullptr},
         // A kind not seen (no rows) is compared as text; text is compared as it is.
-        {TipoColuna::Desconhecido, I, "=", "abc", pg, "WHERE CAST(\"c\" AS text) = E'abc' ",
+        {TipoColuna::Desconhecido, ident, "=", "abc", pg, "WHERE CAST(\"c\" AS text) = E'abc' ",
          nullptr},
-        {TipoColuna::Texto, I, "<", "abc", pg, "WHERE \"c\" < E'abc' ", nullptr},
+        {TipoColuna::Texto, ident, "<", "abc", pg, "WHERE \"c\" < E'abc' ", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.operador) + " " + c.texto);

@@ -609,7 +609,7 @@ void GeneratorState::renderText(const CompiledObject& o, qsizetype offset, doubl
     item.font = o.font;
     item.alignment = textObject.alignment;
     // A fixed box cuts off what does not fit, as far as the box reaches.
-    if (!textObject.autoSize && width > box.width() + 1e-6) item.flags |= PageItem::Clipped;
+    if (!textObject.autoSize && width > box.width() + 1e-6) item.flags |= PageItem::kClipped;
     current_.items.push_back(item);
 }
 

@@ -40,8 +40,8 @@ struct PageItem {
     quint8 flags = 0;
 
     // Text wider than its fixed box: renderers cut it at the box's left and right edges.
-    static constexpr quint8 Clipped = 1;
-    bool clipped() const { return flags & Clipped; }
+    static constexpr quint8 kClipped = 1;
+    bool clipped() const { return flags & kClipped; }
 };
 
 // What the pages of one generation share.

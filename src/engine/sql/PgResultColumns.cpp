@@ -13,29 +13,27 @@ namespace desossa {
 namespace {
 
 // Type oids of the server's catalogue, as QPSQL maps them.
-enum : Oid {
-    kBool = 16,
-    kBytea = 17,
-    kInt8 = 20,
-    kInt2 = 21,
-    kRegproc = 24,
-    kInt4 = 23,
-    kOid = 26,
-    kXid = 28,
-    kCid = 29,
-    kFloat4 = 700,
-    kFloat8 = 701,
-    kAbstime = 702,
-    kReltime = 703,
-    kDate = 1082,
-    kTime = 1083,
-    kTimestamp = 1114,
-    kTimestampTz = 1184,
-    kTimeTz = 1266,
-    kBit = 1560,
-    kVarbit = 1562,
-    kNumeric = 1700,
-};
+constexpr Oid kBool = 16;
+constexpr Oid kBytea = 17;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kRegproc = 24;
+constexpr Oid kInt4 = 23;
+constexpr Oid kOid = 26;
+constexpr Oid kXid = 28;
+constexpr Oid kCid = 29;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+constexpr Oid kAbstime = 702;
+constexpr Oid kReltime = 703;
+constexpr Oid kDate = 1082;
+constexpr Oid kTime = 1083;
+constexpr Oid kTimestamp = 1114;
+constexpr Oid kTimestampTz = 1184;
+constexpr Oid kTimeTz = 1266;
+constexpr Oid kBit = 1560;
+constexpr Oid kVarbit = 1562;
+constexpr Oid kNumeric = 1700;
 constexpr int kVarHdrSz = 4;
 
 QMetaType::Type qtTypeOf(Oid type) {

@@ -307,16 +307,16 @@ TEST_F(RoutinesTest, InsereClausulaInListaStoresWhatOneInsertPerValueStores) {
         QStringLiteral("'apóstrofo'"),
     };
     for (const QVariant& v : valores) InsereClausulaIn(40, v);
-    InsereClausulaInLista(41, valores);
+    insereClausulaInLista(41, valores);
     EXPECT_EQ(linhas(41).size(), valores.size());
     EXPECT_TRUE(mesmasLinhas(linhas(41), linhas(40)));
-    InsereClausulaInLista(42, {});
+    insereClausulaInLista(42, {});
     EXPECT_TRUE(linhas(42).isEmpty());
 }
 
 TEST_F(RoutinesTest, InsereClausulaInListaRefusesBeforeRunningAndStopsBetweenStatements) {
     try {
-        InsereClausulaInLista(43, {1, 2, true});
+        insereClausulaInLista(43, {1, 2, true});
         ADD_FAILURE() << "accepted";
     } catch (const ModuleError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!"));
@@ -326,7 +326,7 @@ TEST_F(RoutinesTest, InsereClausulaInListaRefusesBeforeRunningAndStopsBetweenSta
     QVariantList muitos;
     for (int i = 0; i <= kClausulaInPorComando; ++i) muitos << i;
     int comandos = 0;
-    InsereClausulaInLista(44, muitos, [&](DbQuery& q) {
+    insereClausulaInLista(44, muitos, [&](DbQuery& q) {
         ++comandos;
         q.exec();
     });
@@ -335,7 +335,7 @@ TEST_F(RoutinesTest, InsereClausulaInListaRefusesBeforeRunningAndStopsBetweenSta
 
     struct Parou {};
     comandos = 0;
-    EXPECT_THROW(InsereClausulaInLista(45, muitos,
+    EXPECT_THROW(insereClausulaInLista(45, muitos,
                                        [&](DbQuery& q) {
                                            if (++comandos == 2) throw Parou{};
                                            q.exec();
