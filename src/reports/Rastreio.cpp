@@ -33,8 +33,7 @@ QString comoTexto(const QVariant& v) {
 
 // A lookup of the trace's own, before the report's statements: through the run's progress when
 // there is one, so that a window keeps turning and Cancel works.
-void consulta(MemDataSet& linhas, DbConnection& db, DbQuery& query,
-              AndamentoRelatorio* andamento) {
+void consulta(MemDataSet& linhas, DbConnection& db, DbQuery& query, AndamentoRelatorio* andamento) {
     if (andamento) {
         andamento->entra(AndamentoRelatorio::Fase::Ordens);
         andamento->le(linhas, db, query);
