@@ -43,16 +43,8 @@ void abre(MemDataSet& dataSet, const char* nome, const Vincula& vincula,
     DbQuery query(db);
     query.setSql(texto(nome, db.dialect()));
     vincula(query);
-    if (db.dialect() != SqlDialect::PostgreSql) {
-        dataSet.open(query);
-        return;
-    }
     // Straight from libpq into the data set's columns, without blocking the window.
-    PgResultStream stream(db);
-    andamento.executa(stream, query.boundText());
-    const QStringList campos = stream.fieldNames();
-    const int linhas = int(stream.rowCount());
-    dataSet.setColumns(campos, stream.takeColumns(), linhas);
+    andamento.le(dataSet, db, query);
 }
 
 }  // namespace
