@@ -121,6 +121,40 @@ TEST_F(RastreioTest, ADayRecalledGivesItsOrdersAndEachTracesBackToIt) {
     EXPECT_EQ(ordens, (QList<int>{b.ordem, c.ordem}));
 }
 
+// A weighing is dated by its carcass, and by its lot only when it has no carcass: the recall
+// must find the first kind through the carcass's date alone and the second through the lot's.
+TEST_F(RastreioTest, AWeighingWithoutACarcassIsRecalledByItsLotsSlaughterDate) {
+    const int linha = cenario.linha();
+    const Ordem semCarcaca = ordem(linha);
+    const Ordem loteDoDia = ordem(linha);
+    const int loteSemCarcaca =
+        cenario.lote({.item = semCarcaca.item, .abate = kAbate1, .especie = QStringLiteral("QRT")});
+    cenario.pesagem({.lote = loteSemCarcaca,
+                     .ordemProducao = semCarcaca.ordemProducao,
+                     .produto = semCarcaca.produto,
+                     .peso = 40});
+    // Its lot says day 1, its carcass day 2: the carcass decides.
+    const int carcaca2 = cenario.registroAbate(kAbate2, {});
+    const int loteDia1 =
+        cenario.lote({.item = loteDoDia.item, .abate = kAbate1, .especie = QStringLiteral("QRT")});
+    cenario.quarteio(loteDia1, carcaca2);
+    cenario.pesagem({.lote = loteDia1,
+                     .ordemProducao = loteDoDia.ordemProducao,
+                     .produto = loteDoDia.produto,
+                     .registro = carcaca2,
+                     .peso = 55});
+
+    const auto ordensDoDia = [](QDate dia) {
+        Rastreio r;
+        r.recolhimento({dia, dia, {}, {}, 0});
+        QList<int> ordens;
+        for (const Rastreio::Ordem& o : r.ordens()) ordens << o.ordem;
+        return ordens;
+    };
+    EXPECT_EQ(ordensDoDia(kAbate1), QList<int>{semCarcaca.ordem});
+    EXPECT_EQ(ordensDoDia(kAbate2), QList<int>{loteDoDia.ordem});
+}
+
 TEST_F(RastreioTest, WhatCannotBeTracedIsSaidInTheUsersWords) {
     cenarioDeDoisAbates();
     struct Caso {
