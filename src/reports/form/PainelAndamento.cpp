@@ -1,5 +1,6 @@
 #include "reports/form/PainelAndamento.h"
 
+#include "engine/report/ReportDefinition.h"
 #include "reports/AndamentoRelatorio.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,8 @@ PainelAndamento::PainelAndamento(QWidget* parent) : QFrame(parent) {
 }
 
 void PainelAndamento::mostra(const AndamentoRelatorio& andamento) {
-    const QLocale local;
+    // The host program keeps its own default locale; the module writes Brazilian numbers.
+    const QLocale local = report::Report::defaultLocale();
     lblFase->setText(andamento.textoDaFase());
     const QString tempo = local.toString(double(andamento.decorridoMs()) / 1000.0, 'f', 1);
     if (andamento.fase() == AndamentoRelatorio::Fase::Filtros)
