@@ -15,15 +15,7 @@
 
 using namespace desossa;
 using namespace desossa::report;
-using desossa::test::fileBytes;
-using desossa::test::folhas;
-using desossa::test::MixedReport;
-using desossa::test::NumberedPages;
-using desossa::test::pdfPageTexts;
-using desossa::test::pdfWords;
-using desossa::test::StoppingProgress;
-using desossa::test::textWidth;
-using desossa::test::Word;
+using namespace desossa::test;
 
 namespace {
 
