@@ -41,6 +41,8 @@ STEPS = {
     "src/engine/data": "5 data step",
     "src/engine/core": "5 data step",
     "src/engine/report": "6 report · 7 pages",
+    "src/engine/pdf": "7 pages (PDF)",
+    "src/engine/print": "7 pages (print, screen)",
     "src/forms": "7 pages (preview)",
     "src/engine/ui": "7 pages (viewer)",
     "src/engine/table": "7 pages (XLSX, CSV)",

@@ -2,8 +2,8 @@
 // with libharu. Prints a Markdown table for docs/performance.md.
 #include "BenchReport.h"
 #include "StraightPdf.h"
-#include "engine/report/PagePainter.h"
-#include "engine/report/PdfWriter.h"
+#include "engine/pdf/PdfWriter.h"
+#include "engine/print/PagePainter.h"
 #include "engine/report/ReportGenerator.h"
 
 #include <sys/resource.h>

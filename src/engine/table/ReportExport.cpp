@@ -1,7 +1,7 @@
 #include "engine/table/ReportExport.h"
 
 #include "engine/core/ModuleError.h"
-#include "engine/report/PdfWriter.h"
+#include "engine/pdf/PdfWriter.h"
 #include "engine/table/CsvWriter.h"
 #include "engine/table/XlsxWriter.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/PrintRequest.h"
 
-#include "engine/report/PagePainter.h"
+#include "engine/print/PagePainter.h"
 #include "engine/ui/OutputProgress.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "engine/ui/ReportViewer.h"
 
 #include "engine/core/ModuleError.h"
+#include "engine/print/PagePainter.h"
 #include "engine/report/Page.h"
-#include "engine/report/PagePainter.h"
 #include "engine/report/ReportDefinition.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/ui/PageTextSearch.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/ThumbnailPanel.h"
 
+#include "engine/print/PagePainter.h"
 #include "engine/report/Page.h"
-#include "engine/report/PagePainter.h"
 #include "engine/report/ReportGenerator.h"
 #include "engine/ui/ReportViewer.h"
 

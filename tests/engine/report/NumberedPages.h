@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <vector>
 
 namespace desossa::test {
 
@@ -24,6 +25,13 @@ struct NumberedPages {
         report.detail.height = 1;
     }
 };
+
+// The words NumberedPages puts on the given pages, in that order.
+inline QStringList folhas(const std::vector<int>& pages) {
+    QStringList out;
+    for (const int page : pages) out << QStringLiteral("Folha%1").arg(page);
+    return out;
+}
 
 // The words of each page of a PDF file, as pdftotext reads them.
 inline QStringList pdfPageTexts(const QString& path) {

@@ -1,7 +1,7 @@
-#include "engine/report/PdfFontFace.h"
+#include "engine/pdf/PdfFontFace.h"
 
 #include "engine/core/ModuleError.h"
-#include "engine/report/Cp1252.h"
+#include "engine/pdf/Cp1252.h"
 
 #include <hb-ot.h>
 #include <hb-subset.h>

@@ -1,4 +1,4 @@
-#include "engine/report/Cp1252.h"
+#include "engine/pdf/Cp1252.h"
 
 #include "engine/core/Windows1252.h"
 

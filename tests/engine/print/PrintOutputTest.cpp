@@ -1,10 +1,10 @@
-#include "NumberedPages.h"
 #include "engine/core/ModuleError.h"
 #include "engine/core/Progress.h"
-#include "engine/report/PagePainter.h"
-#include "engine/report/PdfWriter.h"
-#include "engine/report/PrintSequence.h"
+#include "engine/print/PagePainter.h"
+#include "engine/print/PrintSequence.h"
+#include "engine/report/NumberedPages.h"
 #include "engine/report/ReportGenerator.h"
+#include "engine/report/StoppingProgress.h"
 #include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +18,12 @@
 using namespace desossa;
 using namespace desossa::report;
 using desossa::test::fileBytes;
+using desossa::test::folhas;
 using desossa::test::NumberedPages;
 using desossa::test::pdfPageTexts;
+using desossa::test::StoppingProgress;
 
 namespace {
-
-// Stops the work once `stopAt` units are done; records what it was told.
-struct StoppingProgress : Progress {
-    qint64 stopAt = -1;
-    QList<qint64> done;
-    qint64 lastTotal = 0;
-    bool advance(qint64 d, qint64 total) override {
-        done << d;
-        lastTotal = total;
-        return stopAt < 0 || d < stopAt;
-    }
-};
-
-QStringList folhas(const std::vector<int>& pages) {
-    QStringList out;
-    for (const int page : pages) out << QStringLiteral("Folha%1").arg(page);
-    return out;
-}
 
 struct SequenceCase {
     const char* name;
@@ -236,28 +220,4 @@ TEST(PrintToFile, WhatIsAtThePathDecidesHowItIsWritten) {
                                                     QDir::NoDotAndDotDot))
             EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
     }
-}
-
-TEST(PdfExport, PagesWithProgressAndACancelThatKeepsTheOldFile) {
-    NumberedPages r(5);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
-    {
-        ReportGenerator generator(r.report);
-        StoppingProgress progress;
-        exportPdf(generator, path, &progress);
-        EXPECT_EQ(pdfPageTexts(path), folhas({1, 2, 3, 4, 5}));
-        EXPECT_EQ(progress.done.first(), 0);
-        EXPECT_EQ(progress.done.last(), 5);
-        EXPECT_EQ(progress.lastTotal, 5);
-    }
-    const QByteArray before = fileBytes(path);
-    {
-        ReportGenerator generator(r.report);
-        StoppingProgress progress;
-        progress.stopAt = 2;
-        EXPECT_THROW(exportPdf(generator, path, &progress), Cancelled);
-    }
-    EXPECT_EQ(fileBytes(path), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"relatorio.pdf"});
 }

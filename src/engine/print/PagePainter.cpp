@@ -1,9 +1,9 @@
-#include "engine/report/PagePainter.h"
+#include "engine/print/PagePainter.h"
 
 #include "engine/core/ModuleError.h"
 #include "engine/io/OutputFile.h"
+#include "engine/print/PrintSequence.h"
 #include "engine/report/FontMetrics.h"
-#include "engine/report/PrintSequence.h"
 #include "engine/report/ReportGenerator.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "engine/report/PrintSequence.h"
+#include "engine/print/PrintSequence.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "engine/report/PdfStreamWriter.h"
+#include "engine/pdf/PdfStreamWriter.h"
 
 #include "engine/core/ModuleError.h"
-#include "engine/report/Cp1252.h"
+#include "engine/pdf/Cp1252.h"
+#include "engine/pdf/PdfFontFace.h"
 #include "engine/report/FontMetrics.h"
-#include "engine/report/PdfFontFace.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "engine/report/PdfWriter.h"
+#include "engine/pdf/PdfWriter.h"
 
 #include "engine/io/OutputFile.h"
-#include "engine/report/PdfStreamWriter.h"
+#include "engine/pdf/PdfStreamWriter.h"
 #include "engine/report/ReportGenerator.h"
 
 #include <QByteArray>
