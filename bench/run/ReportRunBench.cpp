@@ -115,12 +115,17 @@ struct Relogio {
     }
 };
 
+// The preview's viewer, found by its name.
+ui::ReportViewer* visor(const QObject* preview) {
+    return preview->findChild<ui::ReportViewer*>(QStringLiteral("ppViewer1"));
+}
+
 // The first paint of the preview's viewer.
 class PrimeiraPintura : public QObject {
 public:
     std::function<void()> aoPintar;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && CF_Preview7 && o == CF_Preview7->ppViewer1->viewport() &&
+        if (e->type() == QEvent::Paint && CF_Preview7 && o == visor(CF_Preview7)->viewport() &&
             aoPintar) {
             auto f = std::move(aoPintar);
             aoPintar = {};
@@ -130,14 +135,22 @@ public:
     }
 };
 
+// The filter window's progress panel and preview button, found by their names.
+PainelAndamento* painelDe(const QWidget& form) {
+    return form.findChild<PainelAndamento*>(QStringLiteral("pnlAndamento"));
+}
+QToolButton* visualizaDe(const QWidget& form) {
+    return form.findChild<QToolButton*>(QStringLiteral("B_Visualiza"));
+}
+
 void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
+    PainelAndamento* painel = painelDe(form);
     QList<double> pagina1, final, paradas1, paradas, paradasDados, posDados;
     int paginas1 = 0, paginas = 0;
     Relogio relogio;
-    relogio.onde = [&form] {
+    relogio.onde = [painel] {
         if (CF_Preview7) return QStringLiteral("preview");
-        return form.pnlAndamento->lblFase->text() + QStringLiteral(" ") +
-               form.pnlAndamento->lblLinhas->text();
+        return painel->lblFase->text() + QStringLiteral(" ") + painel->lblLinhas->text();
     };
     PrimeiraPintura pintura;
     qApp->installEventFilter(&pintura);
@@ -149,8 +162,8 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
             paradas1 << double(relogio.maior);
             paradasDados << double(relogio.dadosMaior);
             posDados << double(relogio.inicio.elapsed() - relogio.dadosFim);
-            paginas1 = CF_Preview7->ppViewer1->pageCount();
-            ui::ReportViewer* viewer = CF_Preview7->ppViewer1;
+            ui::ReportViewer* viewer = visor(CF_Preview7);
+            paginas1 = viewer->pageCount();
             auto fim = [&t, &final, &paradas, &paginas, &relogio, viewer] {
                 final << double(t.elapsed());
                 paradas << double(relogio.desarma());
@@ -165,7 +178,7 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
         };
         relogio.arma();
         t.start();
-        form.B_Visualiza->click();
+        visualizaDe(form)->click();
         std::printf(
             "run %d: page 1 painted %.0f ms, %.0f ms after the data step (%d pages made then, "
             "longest stall so far %.0f ms, of the data step %.0f ms); final count %d pages at "
@@ -188,6 +201,7 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
 }
 
 void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
+    PainelAndamento* painel = painelDe(form);
     for (const QString& fase :
          {QStringLiteral("Pesquisando a produção…"), QStringLiteral("Pesquisando as entradas…")}) {
         QList<double> atrasos;
@@ -201,15 +215,15 @@ void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
                     box->accept();
                     return;
                 }
-                if (cancelado.isValid() || form.pnlAndamento->lblFase->text() != fase) return;
+                if (cancelado.isValid() || painel->lblFase->text() != fase) return;
                 if (!naFase.isValid()) naFase.start();
                 // A second into the statement, while the server works on it.
                 if (naFase.elapsed() < 1000) return;
                 cancelado.start();
-                form.pnlAndamento->btnCancelar->click();
+                painel->btnCancelar->click();
             });
             vigia.start();
-            form.B_Visualiza->click();
+            visualizaDe(form)->click();
             if (CF_Preview7) CF_Preview7->close();
         }
         std::printf("cancel during \"%s\": honoured after median %.0f ms (%s)\n", qPrintable(fase),
@@ -361,8 +375,8 @@ int main(int argc, char** argv) {
     }
     TF_RRastreabilidadeSinteseDesossa form;
     form.show();
-    form.dtDataInicio->setDate(dia.addDays(-29));
-    form.dtDataFim->setDate(dia);
+    form.findChild<EditorData*>(QStringLiteral("dtDataInicio"))->setDate(dia.addDays(-29));
+    form.findChild<EditorData*>(QStringLiteral("dtDataFim"))->setDate(dia);
     if (modo == u"cancel")
         modoCancela(form, runs);
     else

@@ -6,10 +6,8 @@
 #include "forms/EventHandler.h"
 #include "forms/U_Preview7.h"
 
-#include <QAction>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -56,27 +54,6 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
     onClick(B_Visualiza, &TCF_Print_Form7::ExecutaVisualiza);
     onClick(B_Imprime, &TCF_Print_Form7::ExecutaImprime);
     onClick(B_Sair, &TCF_Print_Form7::B_SairClick);
-
-    Print_PopupMenu = new QMenu(this);
-    Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
-    const auto item = [this](const QString& name, const QString& caption,
-                             const QKeySequence& shortcut,
-                             void (TCF_Print_Form7::*handler)(QObject*)) {
-        QAction* action = Print_PopupMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this,
-                [this, action, handler] { runHandler(this, [&] { (this->*handler)(action); }); });
-        return action;
-    };
-    Visualiza1 = item(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
-                      QKeySequence(Qt::CTRL | Qt::Key_I), &TCF_Print_Form7::Visualiza1Click);
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                    QKeySequence(Qt::CTRL | Qt::Key_P), &TCF_Print_Form7::Imprime1Click);
-    N2 = Print_PopupMenu->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
-    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                 QKeySequence(Qt::CTRL | Qt::Key_F4), &TCF_Print_Form7::Sair1Click);
 }
 
 TCF_Print_Form7::~TCF_Print_Form7() = default;
@@ -141,16 +118,6 @@ void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
 void TCF_Print_Form7::B_SairClick(QObject*) {
     close();
 }
-void TCF_Print_Form7::Visualiza1Click(QObject*) {
-    B_Visualiza->click();
-}
-void TCF_Print_Form7::Imprime1Click(QObject*) {
-    B_Imprime->click();
-}
-void TCF_Print_Form7::Sair1Click(QObject*) {
-    B_Sair->click();
-}
-
 void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender) {
     executa(EventoVisualizaFilho, Sender);
 }
@@ -189,14 +156,6 @@ int TCF_Print_Form7::imprimeRelatorio(report::Report& Report) {
     if (!ui::askPrinter(*printDialog())) return 0;
     report::ReportGenerator pages(Report);
     return ui::printPages(pages, *PrintDialog1->printer(), this);
-}
-
-void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
-    printDialog()->exec();
-}
-
-void TCF_Print_Form7::ToolButton6Click(QObject*) {
-    close();
 }
 
 }  // namespace desossa

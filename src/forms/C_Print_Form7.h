@@ -19,8 +19,8 @@ class Report;
 //
 // A derived window supplies its handlers by overriding B_VisualizaClick / B_ImprimeClick; one
 // handler may serve both buttons and tell them apart by Sender. The buttons' clicked signals
-// reach the guarded handlers, so a click on a button, its Alt accelerator or its menu item all
-// run the same guard. FormCreate takes the handlers once the whole window is built: on the
+// reach the guarded handlers, so a click on a button or its Alt accelerator runs the same
+// guard. FormCreate takes the handlers once the whole window is built: on the
 // first showing, or on the first click of a tool-bar button if that comes earlier.
 class TCF_Print_Form7 : public TCF_Global_Form7 {
     Q_OBJECT
@@ -32,33 +32,16 @@ public:
     // True exactly while a guarded preview or print handler runs.
     bool botaoClicado() const { return BotaoClicado; }
 
+protected:
+    // A derived window's handler tells the buttons apart by them.
     QToolButton* B_Visualiza;
     QToolButton* B_Imprime;
-    QFrame* Template_Separator2;
-    QToolButton* B_Sair;
-    // The print dialog on the module's printer; null until printDialog() first needs it. What the
-    // user sets here (the printer, copies, paper) serves the next print.
-    QPrintDialog* PrintDialog1 = nullptr;
-    QPrintDialog* printDialog();
-    // Not attached to anything: its shortcuts only work once a window calls setPopupMenu.
-    QMenu* Print_PopupMenu;
-    QAction* Visualiza1;
-    QAction* Imprime1;
-    QAction* N2;
-    QAction* Sair1;
 
     // Takes the derived window's preview and print handlers; later calls do nothing.
     void FormCreate(QObject* Sender);
-
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);
-    void B_SairClick(QObject* Sender);
-    void Visualiza1Click(QObject* Sender);
-    void Imprime1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
-    // Throw SilentAbort when a request is already running.
-    void ExecutaVisualiza(QObject* Sender);
-    void ExecutaImprime(QObject* Sender);
+
     // Shows `Report` in a new preview window (kept in CF_Preview7) until the user closes it;
     // `planilhas` are offered for export.
     void Preview(QObject* Sender, report::Report& Report, table::TableSheets planilhas = {},
@@ -66,11 +49,10 @@ public:
     // Asks PrintDialog1 for the printer and the pages, then prints `Report` without a preview.
     // Returns the sheets printed; 0 when the user cancels.
     int imprimeRelatorio(report::Report& Report);
-    // Opens PrintDialog1 to set up the printer; its answer is not used.
-    void B_ConfiguraClick(QObject* Sender);
-    void ToolButton6Click(QObject* Sender);
+    // The print dialog on the module's printer, built when first needed. What the user sets
+    // there (the printer, copies, paper) serves the next print.
+    QPrintDialog* printDialog();
 
-protected:
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -79,7 +61,16 @@ private:
 
     QToolButton* addSpeedButton(const QString& name, const QString& caption, const QString& hint,
                                 int pixmap);
+    void B_SairClick(QObject* Sender);
+    // Throw SilentAbort when a request is already running.
+    void ExecutaVisualiza(QObject* Sender);
+    void ExecutaImprime(QObject* Sender);
     void executa(TNotifyEvent handler, QObject* Sender);
+
+    QFrame* Template_Separator2;
+    QToolButton* B_Sair;
+    // Null until printDialog() first needs it.
+    QPrintDialog* PrintDialog1 = nullptr;
 
     bool BotaoClicado = false;
     // The preview and print handlers taken when the window was created.

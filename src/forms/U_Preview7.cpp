@@ -1,12 +1,14 @@
 #include "forms/U_Preview7.h"
 
 #include "controls/NumEdit.h"
-#include "engine/core/ModuleError.h"
 #include "engine/ui/ExportDialog.h"
 #include "engine/ui/FindBar.h"
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ViewerIcons.h"
 #include "forms/EventHandler.h"
+#include "forms/ExportChoice.h"
+#include "forms/PageBox.h"
+#include "forms/ZoomChoices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -153,7 +155,7 @@ void mostraPreview(report::Report& Report, table::TableSheets planilhas, RowActi
         if (CF_Preview7 == window) CF_Preview7 = opener;
         if (window) window->deleteLater();
     });
-    window->planilhas = std::move(planilhas);
+    window->setPlanilhas(std::move(planilhas));
     window->setRowActions(std::move(acoes));
     window->Execute(Report);
 }
@@ -250,11 +252,7 @@ void TCF_Preview7::buildToolBar() {
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->setFixedWidth(124);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"),
-                               QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
-                               QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
-                               QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
+    AdrockComboBox1->addItems(ZoomChoices::items());
     zoomLayout->addWidget(AdrockComboBox1);
     groups->addWidget(Panel3);
     groups->addStretch(1);
@@ -334,6 +332,10 @@ void TCF_Preview7::setRowActions(RowActions actions) {
     rowActions_ = std::move(actions);
 }
 
+void TCF_Preview7::setPlanilhas(table::TableSheets planilhas) {
+    planilhas_ = std::move(planilhas);
+}
+
 std::vector<RowAction> TCF_Preview7::rowActionsAt(const QPoint& viewportPos) const {
     if (!rowActions_) return {};
     const auto spot = ppViewer1->rowAt(viewportPos);
@@ -394,12 +396,7 @@ void TCF_Preview7::NumEdit1Enter(QObject*) {
 }
 
 void TCF_Preview7::NumEdit1Exit(QObject*) {
-    // Through the general number text, as an integer: a value too large for one is refused.
-    const QString text = QString::number(double(NumEdit1->Value()), 'g', 15);
-    bool ok = false;
-    const int page = text.toInt(&ok);
-    if (!ok) throw ModuleError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
-    ppViewer1->gotoPage(page);
+    ppViewer1->gotoPage(PageBox::pageOf(NumEdit1->Value()));
 }
 
 void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
@@ -411,13 +408,12 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
     // PgUp and PgDn move a screen, less a line that stays in sight.
     const int screen = std::max(step, ppViewer1->verticalScrollBar()->pageStep() - step);
     const int bottom = ppViewer1->pageBottom();
-    const bool ctrlAlone = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
-    switch (Key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
+    using Move = PageBox::Move;
+    switch (PageBox::moveFor(Key, Shift)) {
+        case Move::GoToTyped:
             NumEdit1Exit(Sender);
             break;
-        case Qt::Key_PageUp:
+        case Move::ScreenUp:
             if (position != 0) {
                 ppViewer1->setPagePosition(position - screen);
             } else {
@@ -425,7 +421,7 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
                 ppViewer1->setPagePosition(ppViewer1->pageBottom());
             }
             break;
-        case Qt::Key_PageDown:
+        case Move::ScreenDown:
             if (position != bottom) {
                 ppViewer1->setPagePosition(position + screen);
             } else {
@@ -433,33 +429,31 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
                 ppViewer1->setPagePosition(0);
             }
             break;
-        case Qt::Key_End:
-            if (ctrlAlone) {
-                ppViewer1->lastPage();
-            } else {
-                ppViewer1->setPagePosition(bottom);
-            }
+        case Move::LastPage:
+            ppViewer1->lastPage();
             break;
-        case Qt::Key_Home:
-            if (ctrlAlone) {
-                ppViewer1->firstPage();
-            } else {
-                ppViewer1->setPagePosition(0);
-            }
+        case Move::PageBottom:
+            ppViewer1->setPagePosition(bottom);
             break;
-        case Qt::Key_Left:
+        case Move::FirstPage:
+            ppViewer1->firstPage();
+            break;
+        case Move::PageTop:
+            ppViewer1->setPagePosition(0);
+            break;
+        case Move::Left:
             horizontal->setValue(horizontal->value() - horizontal->singleStep());
             break;
-        case Qt::Key_Up:
+        case Move::LineUp:
             ppViewer1->setPagePosition(position - step);
             break;
-        case Qt::Key_Right:
+        case Move::Right:
             horizontal->setValue(horizontal->value() + horizontal->singleStep());
             break;
-        case Qt::Key_Down:
+        case Move::LineDown:
             ppViewer1->setPagePosition(position + step);
             break;
-        default:
+        case Move::None:
             break;
     }
 }
@@ -488,21 +482,18 @@ void TCF_Preview7::SpeedButton6Click(QObject*) {
 }
 
 void TCF_Preview7::AdrockComboBox1Change(QObject*) {
-    using Zoom = ui::ReportViewer::ZoomSetting;
-    const QString text = AdrockComboBox1->currentText();
-    if (text == u"Largura da Página") {
-        ppViewer1->setZoomSetting(Zoom::PageWidth);
-    } else if (text == u"Página Inteira") {
-        ppViewer1->setZoomSetting(Zoom::WholePage);
-    } else if (text == u"Tamanho Normal") {
-        ppViewer1->setZoomPercentage(100);
-    } else {
-        static const int percentages[] = {10, 25, 50, 75, 100, 150};
-        for (const int percent : percentages) {
-            if (text == QStringLiteral("%1%").arg(percent)) {
-                ppViewer1->setZoomPercentage(percent);
+    using Fit = ZoomChoices::Fit;
+    if (const auto zoom = ZoomChoices::zoomOf(AdrockComboBox1->currentIndex())) {
+        switch (zoom->fit) {
+            case Fit::PageWidth:
+                ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
                 break;
-            }
+            case Fit::WholePage:
+                ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::WholePage);
+                break;
+            case Fit::Percentage:
+                ppViewer1->setZoomPercentage(zoom->percent);
+                break;
         }
     }
     NumEdit1->setFocus(Qt::OtherFocusReason);
@@ -513,14 +504,15 @@ void TCF_Preview7::B_ImprimeClick(QObject*) {
 }
 void TCF_Preview7::B_ExportaClick(QObject*) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
-    const QString nome = QStringLiteral("relatorio-%1")
-                             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (const auto target = ui::askExportTarget(this, !planilhas.empty(), nome)) exporta(*target);
+    const ExportChoice choice(planilhas_);
+    if (const auto target = ui::askExportTarget(this, choice.offersTables(),
+                                                ExportChoice::suggestedName(QDate::currentDate())))
+        exporta(*target);
 }
 void TCF_Preview7::exporta(const ui::ExportTarget& target) {
     if (!ppViewer1->isGenerated()) ppViewer1->generate();
-    ui::exportWithProgress(this, target, *ppViewer1->generator(), planilhas);
-    L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(target.path));
+    ui::exportWithProgress(this, target, *ppViewer1->generator(), planilhas_);
+    L_Status->setText(ExportChoice::doneMessage(target.path));
 }
 void TCF_Preview7::Exporta1Click(QObject*) {
     B_Exporta->click();

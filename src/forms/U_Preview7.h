@@ -42,10 +42,18 @@ public:
     // What the shown report offers on its printed rows (context menu, double click).
     void setRowActions(RowActions actions);
 
+    // The report's rows for "Exportar…" as XLSX and CSV; empty: only PDF is offered.
+    void setPlanilhas(table::TableSheets planilhas);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The report has been generated into the viewer since the window was last shown.
     bool Executed = false;
-    // The report's rows for "Exportar…" as XLSX and CSV; empty: only PDF is offered.
-    table::TableSheets planilhas;
+    table::TableSheets planilhas_;
 
     QToolBar* ToolBar1;
     QToolButton* B_Sair;
@@ -115,12 +123,6 @@ public:
     void LocalizarProxima1Click(QObject* Sender);
     void LocalizarAnterior1Click(QObject* Sender);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildToolBar();
     void buildPopupMenu();
     bool isMenuShortcut(const QKeyCombination& key) const;

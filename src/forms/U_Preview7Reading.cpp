@@ -7,28 +7,26 @@
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ThumbnailPanel.h"
 #include "forms/EventHandler.h"
+#include "forms/PageBox.h"
 #include "forms/U_Preview7.h"
+#include "forms/ZoomChoices.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace desossa {
 
 namespace {
 // The page box and the zoom list as the window describes them, in pixels; they grow from there
 // when what they show needs more room with this platform's fonts.
-constexpr int kPageBoxWidth = 34;
 constexpr int kPageGroupWidth = 155;
 constexpr int kZoomListWidth = 124;
 constexpr int kZoomGroupWidth = 138;
@@ -64,10 +62,7 @@ QWidget* TCF_Preview7::buildReadingArea() {
     // While pages are being made the box takes any page the report could reach (shown once it
     // exists), not only as many digits as the pages made so far have.
     connect(NumEdit1, &TNumEdit::needRoom, this, [this](QObject*, const QString& text) {
-        if (!ppViewer1->isGenerating()) return;
-        bool ok = false;
-        const int page = text.toInt(&ok);
-        if (ok && page > 0) fitPageBox(page);
+        if (const auto page = PageBox::roomFor(text, ppViewer1->isGenerating())) fitPageBox(*page);
     });
     connect(ppViewer1, &ui::ReportViewer::zoomChanged, this, [this] { showZoom(); });
     // A fault after page 1: the pages made stay, the message says why the rest is missing.
@@ -105,30 +100,14 @@ void TCF_Preview7::B_MiniaturasClick(QObject*) {
 void TCF_Preview7::fitPageBox(int typed) {
     // Room for every page number of the report, typed (plain digits) or shown (grouped), and
     // for the number the box holds.
-    const long double held = std::clamp(NumEdit1->Value(), 0.0L, static_cast<long double>(INT_MAX));
-    const int largest = std::max({1, ppViewer1->pageCount(), typed, int(held)});
-    const QFontMetrics metrics(NumEdit1->font());
-    QChar widest = QLatin1Char('0');
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
-            widest = QLatin1Char(digit);
-    }
-    QString shown = NumEdit1->locale().toString(qlonglong(largest));
-    int digits = 0;
-    for (QChar& c : shown) {
-        if (c.isDigit()) {
-            c = widest;
-            ++digits;
-        }
-    }
-    const int text = std::max(metrics.horizontalAdvance(shown),
-                              metrics.horizontalAdvance(QString(digits, widest)));
-    // The box's frame, its text margins and the caret (as the box measures what fits).
-    const int frame = 2 * NumEdit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 * 2 + 1;
-    const int width = std::max(kPageBoxWidth, text + frame + 2);
+    const int largest = PageBox::largest(ppViewer1->pageCount(), typed, NumEdit1->Value());
+    const int text =
+        PageBox::textWidth(largest, QFontMetrics(NumEdit1->font()), NumEdit1->locale());
+    const int width =
+        PageBox::width(text, NumEdit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     if (width == NumEdit1->width()) return;
     NumEdit1->setFixedWidth(width);
-    Panel2->setFixedWidth(kPageGroupWidth + width - kPageBoxWidth);
+    Panel2->setFixedWidth(kPageGroupWidth + width - PageBox::kDesignedWidth);
 }
 
 void TCF_Preview7::fitZoomList() {
@@ -147,26 +126,15 @@ void TCF_Preview7::fitZoomList() {
 
 void TCF_Preview7::showZoom() {
     using Zoom = ui::ReportViewer::ZoomSetting;
-    int index = -1;
-    switch (ppViewer1->zoomSetting()) {
-        case Zoom::PageWidth:
-            index = 0;
-            break;
-        case Zoom::WholePage:
-            index = 1;
-            break;
-        case Zoom::Percentage: {
-            const QString text = QStringLiteral("%1%").arg(ppViewer1->zoomPercentage());
-            // "Tamanho Normal" and "100%" are the same zoom: keep the one chosen.
-            if (ppViewer1->zoomPercentage() == 100 && AdrockComboBox1->currentIndex() == 2)
-                index = 2;
-            else
-                index = AdrockComboBox1->findText(text);
-            // A step between the list's items: shown, but not an item of the list.
-            AdrockComboBox1->setPlaceholderText(text);
-            break;
-        }
-    }
+    using Fit = ZoomChoices::Fit;
+    const int percent = ppViewer1->zoomPercentage();
+    ZoomChoices::Zoom zoom{Fit::Percentage, percent};
+    if (ppViewer1->zoomSetting() == Zoom::PageWidth) zoom.fit = Fit::PageWidth;
+    if (ppViewer1->zoomSetting() == Zoom::WholePage) zoom.fit = Fit::WholePage;
+    // A step between the list's items: shown, but not an item of the list.
+    if (zoom.fit == Fit::Percentage)
+        AdrockComboBox1->setPlaceholderText(ZoomChoices::textOf(percent));
+    const int index = ZoomChoices::indexOf(zoom, AdrockComboBox1->currentIndex());
     const QSignalBlocker blocker(AdrockComboBox1);
     AdrockComboBox1->setCurrentIndex(index);
 }

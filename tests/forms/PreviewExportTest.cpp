@@ -1,7 +1,7 @@
 #include "forms/U_Preview7.h"
 
+#include "PreviewParts.h"
 #include "controls/NumEdit.h"
-#include "engine/core/ModuleError.h"
 #include "engine/table/ExportReaders.h"
 #include "engine/ui/ExportDialog.h"
 #include "engine/ui/OutputProgress.h"
@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,11 +48,11 @@ struct EveryUnitShown {
 
 struct PreviewExport : ::testing::Test {
     void SetUp() override {
-        form.ppViewer1->setReport(&data.report);
-        form.planilhas = {{QStringLiteral("Números"),
-                           &data.table,
-                           {{QStringLiteral("N"), QStringLiteral("Número"),
-                             table::ColumnKind::Number, QStringLiteral("#,0")}}}};
+        w.ppViewer1->setReport(&data.report);
+        form.setPlanilhas({{QStringLiteral("Números"),
+                            &data.table,
+                            {{QStringLiteral("N"), QStringLiteral("Número"),
+                              table::ColumnKind::Number, QStringLiteral("#,0")}}}});
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
@@ -70,25 +71,37 @@ struct PreviewExport : ::testing::Test {
         poll.start(20);
     }
 
+    // "Exportar…" from the tool bar to `path`, typed in the file dialog with its extension (a
+    // name already there is replaced without asking).
+    void exportTo(const QString& path) {
+        whenExportDialogOpens([path](QFileDialog& dialog) {
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        w.B_Exporta->click();
+    }
+
     QTimer poll;
     QStringList filters;
     ViewerReport data{100};
     TCF_Preview7 form;
+    PreviewParts w{&form};
     QTemporaryDir dir;
 };
 
 }  // namespace
 
 TEST_F(PreviewExport, InTheToolBarAndTheMenuWithCtrlE) {
-    EXPECT_EQ(form.B_Exporta->text(), QStringLiteral("&Exportar…"));
-    EXPECT_EQ(form.ToolBar1->widgetForAction(form.ToolBar1->actions().at(2)), form.B_Exporta);
-    EXPECT_EQ(form.Exporta1->text(), QStringLiteral("Exportar…"));
-    EXPECT_EQ(form.Exporta1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.Exporta1));
+    EXPECT_EQ(w.B_Exporta->text(), QStringLiteral("&Exportar…"));
+    EXPECT_EQ(w.ToolBar1->widgetForAction(w.ToolBar1->actions().at(2)), w.B_Exporta);
+    EXPECT_EQ(w.Exporta1->text(), QStringLiteral("Exportar…"));
+    EXPECT_EQ(w.Exporta1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_TRUE(w.PopupMenu1->actions().contains(w.Exporta1));
 
     // Ctrl+E in the page box opens the dialog with the three types; Esc there changes nothing.
     whenExportDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
-    QTest::keyClick(form.NumEdit1, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(w.NumEdit1, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return filters.size() == 3; }, kStateBoundMs));
     EXPECT_TRUE(filters[0].contains(QStringLiteral("*.pdf")));
     EXPECT_TRUE(filters[1].contains(QStringLiteral("*.xlsx")));
@@ -146,7 +159,7 @@ TEST_F(PreviewExport, TheChosenTypeDecidesTheFormatAndTheExtension) {
 
 TEST_F(PreviewExport, EachFormatReadBack) {
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    form.exporta({pdf, table::ExportFormat::Pdf});
+    exportTo(pdf);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     text.waitForFinished(60000);
@@ -154,10 +167,10 @@ TEST_F(PreviewExport, EachFormatReadBack) {
     ASSERT_GE(pages.size(), 4);
     EXPECT_TRUE(pages[0].simplified().startsWith(QStringLiteral("1 2 3")));
     EXPECT_TRUE(pages[3].simplified().endsWith(QStringLiteral("99 100")));
-    EXPECT_TRUE(form.L_Status->text().contains(pdf));
+    EXPECT_TRUE(w.L_Status->text().contains(pdf));
 
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
-    form.exporta({xlsx, table::ExportFormat::Xlsx});
+    exportTo(xlsx);
     const QJsonArray book = readWorkbook(xlsx);
     ASSERT_EQ(book.size(), 1);
     EXPECT_EQ(book[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Números"));
@@ -168,7 +181,7 @@ TEST_F(PreviewExport, EachFormatReadBack) {
     EXPECT_EQ(rows[100].toArray()[0].toArray()[2].toString(), QStringLiteral("#,##0"));
 
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
-    form.exporta({csv, table::ExportFormat::Csv});
+    exportTo(csv);
     const QByteArray bytes = exportedBytes(csv);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> lines = parseCsv(QString::fromUtf8(bytes.mid(3)));
@@ -180,10 +193,10 @@ TEST_F(PreviewExport, EachFormatReadBack) {
 TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
     const EveryUnitShown pace;
     ManyRows rows;
-    form.planilhas = {
-        {QStringLiteral("Lenta"),
-         &rows,
-         {{QStringLiteral("N"), QStringLiteral("N"), table::ColumnKind::Number, {}}}}};
+    form.setPlanilhas(
+        {{QStringLiteral("Lenta"),
+          &rows,
+          {{QStringLiteral("N"), QStringLiteral("N"), table::ColumnKind::Number, {}}}}});
     const QString path = dir.filePath(QStringLiteral("antigo.xlsx"));
     {
         QFile old(path);
@@ -194,8 +207,14 @@ TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
     int turns = 0;
     qint64 doneAtCancel = -1;
     QString label;
+    QStringList errors;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            errors << box->text();
+            box->close();
+            return;
+        }
         auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("OutputProgress"));
         if (!progress || !progress->isVisible() || !label.isEmpty()) return;
         if (++turns < 3) return;
@@ -204,7 +223,11 @@ TEST_F(PreviewExport, ProgressKeepsTheWindowAliveAndCancelKeepsTheOldFile) {
         progress->findChild<QPushButton*>()->click();
     });
     timer.start(0);
-    EXPECT_THROW(form.exporta({path, table::ExportFormat::Xlsx}), Cancelled);
+    const QString status = w.L_Status->text();
+    exportTo(path);
+    // The cancel ends quietly: no message, and the status line does not claim the file.
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_EQ(w.L_Status->text(), status);
     // The loop turned under the export, which stopped before its end.
     EXPECT_EQ(turns, 3);
     EXPECT_TRUE(label.startsWith(QStringLiteral("Exportando…"))) << label.toStdString();

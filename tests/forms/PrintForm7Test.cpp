@@ -4,6 +4,7 @@
 #include "engine/ui/ReportViewer.h"
 #include "engine/ui/ViewerReport.h"
 #include "forms/U_Preview7.h"
+#include "support/Named.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -61,9 +63,14 @@ private:
 };
 
 // A report window on the template: a memo and an edit, a preview handler under the template's
-// name, nothing for B_Imprime.
+// name, nothing for B_Imprime. It offers the template's preview and print to the tests, as a
+// derived window's handlers use them.
 class ReportForm : public TCF_Print_Form7 {
 public:
+    using TCF_Print_Form7::imprimeRelatorio;
+    using TCF_Print_Form7::Preview;
+    using TCF_Print_Form7::printDialog;
+
     ReportForm() : watcher(log) {
         auto* layout = new QVBoxLayout(clientArea());
         memo = new QPlainTextEdit(clientArea());
@@ -86,6 +93,10 @@ public:
     QList<QObject*> senders;
     QList<bool> guardedDuringRun;
     std::function<void(QObject*)> during;
+    // The tool bar's commands, by their names.
+    QToolButton* visualiza = test::named<QToolButton>(this, "B_Visualiza");
+    QToolButton* imprime = test::named<QToolButton>(this, "B_Imprime");
+    QToolButton* sair = test::named<QToolButton>(this, "B_Sair");
 };
 
 // Like the report form of the module: one handler for both buttons.
@@ -105,7 +116,7 @@ struct PrintForm : ::testing::Test {
 
 }  // namespace
 
-TEST(PrintFormWindow, CarriesTheToolBarCommandsAndTheUnattachedMenu) {
+TEST(PrintFormWindow, CarriesTheToolBarCommands) {
     TCF_Print_Form7 form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatorio"));
     EXPECT_EQ(form.size(), QSize(481, 199));
@@ -113,48 +124,47 @@ TEST(PrintFormWindow, CarriesTheToolBarCommandsAndTheUnattachedMenu) {
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     struct Button {
-        QToolButton* button;
         const char* name;
         const char* caption;
         const char* hint;
         Qt::Key accelerator;
     };
+    auto* toolBar = test::named<QToolBar>(&form, "ToolBar1");
+    ASSERT_NE(toolBar, nullptr);
     for (const Button& b :
-         {Button{form.B_Visualiza, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo",
-                 Qt::Key_V},
-          Button{form.B_Imprime, "B_Imprime", "&Imprime", "Imprimir o relatório", Qt::Key_I},
-          Button{form.B_Sair, "B_Sair", "&Sair", "Fechar a janela", Qt::Key_S}}) {
-        EXPECT_EQ(form.findChild<QToolButton*>(QString::fromLatin1(b.name)), b.button);
-        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+         {Button{"B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo", Qt::Key_V},
+          Button{"B_Imprime", "&Imprime", "Imprimir o relatório", Qt::Key_I},
+          Button{"B_Sair", "&Sair", "Fechar a janela", Qt::Key_S}}) {
+        auto* button = test::named<QToolButton>(&form, b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.hint));
         // 65 x 30 at least; taller where the platform's caption font needs it.
-        EXPECT_GE(b.button->width(), 65);
-        EXPECT_GE(b.button->height(), 30);
-        EXPECT_EQ(b.button->height(), form.ToolBar1->height());
-        EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), QKeySequence(Qt::ALT | b.accelerator));
+        EXPECT_GE(button->width(), 65);
+        EXPECT_GE(button->height(), 30);
+        EXPECT_EQ(button->height(), toolBar->height());
+        EXPECT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | b.accelerator));
     }
     // Left to right: preview, print, divider, close.
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QList<int> left = {form.B_Visualiza->x(), form.B_Imprime->x(),
-                             form.Template_Separator2->x(), form.B_Sair->x()};
+    auto* divider = test::named<QFrame>(&form, "Template_Separator2");
+    ASSERT_NE(divider, nullptr);
+    const QList<int> left = {test::named<QToolButton>(&form, "B_Visualiza")->x(),
+                             test::named<QToolButton>(&form, "B_Imprime")->x(), divider->x(),
+                             test::named<QToolButton>(&form, "B_Sair")->x()};
     EXPECT_EQ(left, QList<int>({5, 70, 135, 143}));
-    EXPECT_EQ(form.Template_Separator2->width(), 8);
-
-    QStringList items;
-    for (const QAction* action : form.Print_PopupMenu->actions())
-        items << action->objectName() + u' ' + action->text() + u' ' +
-                     action->shortcut().toString();
-    EXPECT_EQ(items, QStringList({"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P",
-                                  "N2  ", "Sair1 &Sair Ctrl+F4"}));
-    EXPECT_TRUE(form.printDialog()->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_EQ(divider->width(), 8);
+    // No menu of its own: a derived window attaches one if it wants.
+    EXPECT_EQ(form.popupMenu(), nullptr);
+    EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("Print_PopupMenu")), nullptr);
     EXPECT_FALSE(form.botaoClicado());
 }
 
 TEST_F(PrintForm, PreviewRunsTheDerivedHandlerGuarded) {
-    form.B_Visualiza->click();
+    form.visualiza->click();
     ASSERT_EQ(form.senders.size(), 1);
-    EXPECT_EQ(form.senders[0], form.B_Visualiza);
+    EXPECT_EQ(form.senders[0], form.visualiza);
     EXPECT_TRUE(form.guardedDuringRun[0]);
     EXPECT_FALSE(form.botaoClicado());
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -164,17 +174,17 @@ TEST_F(PrintForm, ASecondRequestWhileOneRunsIsRefusedSilently) {
     // The running handler lets pending clicks through, as a modal loop would.
     form.during = [this](QObject*) {
         if (form.senders.size() > 1) return;
-        for (QToolButton* button : {form.B_Visualiza, form.B_Imprime})
+        for (QToolButton* button : {form.visualiza, form.imprime})
             QMetaObject::invokeMethod(button, &QToolButton::click, Qt::QueuedConnection);
         QCoreApplication::processEvents();
         EXPECT_TRUE(form.botaoClicado());
     };
-    form.B_Visualiza->click();
+    form.visualiza->click();
     EXPECT_EQ(form.senders.size(), 1);
     EXPECT_FALSE(form.botaoClicado());
     EXPECT_TRUE(boxes.texts.isEmpty());
 
-    form.B_Visualiza->click();
+    form.visualiza->click();
     EXPECT_EQ(form.senders.size(), 2);
 }
 
@@ -182,11 +192,11 @@ TEST_F(PrintForm, AFailingHandlerIsShownAndTheNextClickRuns) {
     form.during = [this](QObject*) {
         if (form.senders.size() == 1) throw ModuleError(QStringLiteral("ORA-01403: sem dados"));
     };
-    form.B_Visualiza->click();
+    form.visualiza->click();
     EXPECT_EQ(boxes.texts, QStringList({"ORA-01403: sem dados"}));
     EXPECT_FALSE(form.botaoClicado());
 
-    form.B_Visualiza->click();
+    form.visualiza->click();
     EXPECT_EQ(form.senders.size(), 2);
     EXPECT_EQ(boxes.texts.size(), 1);
 }
@@ -194,14 +204,14 @@ TEST_F(PrintForm, AFailingHandlerIsShownAndTheNextClickRuns) {
 TEST_F(PrintForm, TheFocusedMemoExitsBeforeTheHandler) {
     form.memo->setFocus();
     QTest::keyClicks(form.memo, QStringLiteral("4711"));
-    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(form.visualiza, Qt::LeftButton);
     EXPECT_EQ(form.log, QStringList({"exit 4711", "handler"}));
     EXPECT_EQ(form.focusWidget(), nullptr);
 }
 
 TEST_F(PrintForm, AnUnboundPrintButtonOnlyTakesTheFocusAway) {
     form.memo->setFocus();
-    QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
+    QTest::mouseClick(form.imprime, Qt::LeftButton);
     EXPECT_EQ(form.log, QStringList({"exit "}));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_FALSE(form.botaoClicado());
@@ -212,67 +222,62 @@ TEST(PrintFormBinding, OneHandlerServesBothButtons) {
     MessageBoxes boxes;
     SharedHandlerForm form;
     form.show();
-    form.B_Imprime->click();
-    form.B_Visualiza->click();
-    EXPECT_EQ(form.senders, QList<QObject*>({form.B_Imprime, form.B_Visualiza}));
+    form.imprime->click();
+    form.visualiza->click();
+    EXPECT_EQ(form.senders, QList<QObject*>({form.imprime, form.visualiza}));
     EXPECT_EQ(form.guardedDuringRun, QList<bool>({true, true}));
 }
 
 TEST(PrintFormBinding, AClickBeforeTheFirstShowingIsAlreadyGuarded) {
     ReportForm form;
-    form.B_Visualiza->click();
+    form.visualiza->click();
     EXPECT_EQ(form.guardedDuringRun, QList<bool>({true}));
     // Creation happens once: showing later changes nothing.
     form.show();
-    form.B_Visualiza->click();
+    form.visualiza->click();
     EXPECT_EQ(form.guardedDuringRun, QList<bool>({true, true}));
-}
-
-TEST_F(PrintForm, MenuShortcutsWorkOnlyOnceAWindowAttachesTheMenu) {
-    SharedHandlerForm shared;
-    shared.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shared));
-    shared.edit->setFocus();
-    for (const Qt::Key key : {Qt::Key_P, Qt::Key_I})
-        QTest::keyClick(shared.edit, key, Qt::ControlModifier);
-    EXPECT_TRUE(shared.senders.isEmpty());
-
-    shared.setPopupMenu(shared.Print_PopupMenu);
-    shared.edit->setFocus();
-    QTest::keyClick(shared.edit, Qt::Key_P, Qt::ControlModifier);
-    shared.edit->setFocus();
-    QTest::keyClick(shared.edit, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(shared.senders, QList<QObject*>({shared.B_Imprime, shared.B_Visualiza}));
-    EXPECT_EQ(shared.guardedDuringRun, QList<bool>({true, true}));
 }
 
 TEST_F(PrintForm, AltAcceleratorClicksTheButton) {
     form.edit->setFocus();
     QTest::keyClick(form.edit, Qt::Key_V, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form.senders.isEmpty(); }, test::kStateBoundMs));
-    EXPECT_EQ(form.senders.value(0), form.B_Visualiza);
+    EXPECT_EQ(form.senders.value(0), form.visualiza);
 }
 
 TEST_F(PrintForm, CloseCommandsCloseTheWindow) {
-    for (auto close : {+[](TCF_Print_Form7& f) { f.B_Sair->click(); },
-                       +[](TCF_Print_Form7& f) { f.Sair1->trigger(); },
-                       +[](TCF_Print_Form7& f) { f.ToolButton6Click(&f); }}) {
+    for (auto close :
+         {+[](ReportForm& f) { f.sair->click(); },
+          +[](ReportForm& f) { QTest::keyClick(f.edit, Qt::Key_S, Qt::AltModifier); }}) {
         form.show();
-        ASSERT_TRUE(form.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.edit->setFocus();
         close(form);
-        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form.isVisible(); }, test::kStateBoundMs));
     }
 }
 
-TEST_F(PrintForm, ConfigureOpensThePrinterDialog) {
+TEST_F(PrintForm, PrintingAsksThePrinterAndThePagesFirst) {
+    test::ViewerReport data(30);
     bool shown = false;
-    QTimer::singleShot(0, &form, [&] {
-        shown = QApplication::activeModalWidget() == form.PrintDialog1;
-        form.PrintDialog1->reject();
-    });
-    form.B_ConfiguraClick(&form);
+    bool pageRange = false;
+    int printed = -1;
+    test::whenReady(
+        [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+        [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            shown = dialog->objectName() == QStringLiteral("PrintDialog1");
+            pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            dialog->reject();
+        });
+    form.during = [&](QObject*) { printed = form.imprimeRelatorio(data.report); };
+    form.visualiza->click();
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(form.PrintDialog1->isVisible());
+    EXPECT_TRUE(pageRange);
+    // Cancelled there: nothing printed.
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(form.findChild<QPrintDialog*>(QStringLiteral("PrintDialog1"))->isVisible());
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
@@ -281,11 +286,12 @@ TEST_F(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
     int pages = 0;
     QTimer::singleShot(0, &form, [&] {
         seen = CF_Preview7;
-        if (seen && QTest::qWaitForWindowActive(seen)) pages = seen->ppViewer1->pageCount();
+        if (seen && QTest::qWaitForWindowActive(seen))
+            pages = test::named<ui::ReportViewer>(seen, "ppViewer1")->pageCount();
         if (seen) seen->close();
     });
     form.during = [&](QObject* sender) { form.Preview(sender, data.report); };
-    form.B_Visualiza->click();
+    form.visualiza->click();
     ASSERT_FALSE(seen.isNull());
     EXPECT_EQ(pages, 2);
     EXPECT_FALSE(seen->isVisible());
@@ -321,7 +327,7 @@ TEST(PrintFormCost, WindowsThatNeverPrintBuildNoPrintDialog) {
     QPrintDialog* dialog = form.printDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(form.printDialog(), dialog);
-    EXPECT_EQ(form.PrintDialog1, dialog);
+    EXPECT_EQ(form.findChild<QPrintDialog*>(QStringLiteral("PrintDialog1")), dialog);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "forms/U_Preview7.h"
 
+#include "PreviewParts.h"
 #include "controls/NumEdit.h"
 #include "engine/ui/FindBar.h"
 #include "engine/ui/PageTextSearch.h"
@@ -32,23 +33,24 @@ namespace {
 // The window shown (not modally) on a four-page report, as Execute would show it.
 struct Preview : ::testing::Test {
     void SetUp() override {
-        form.ppViewer1->setReport(&data.report);
+        w.ppViewer1->setReport(&data.report);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); },
-                                    test::kStateBoundMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !w.ppViewer1->isGenerating(); }, test::kStateBoundMs));
     }
     // The keys work inside the current page.
-    int position() const { return form.ppViewer1->pagePosition(); }
-    int bottom() const { return form.ppViewer1->pageBottom(); }
-    int step() const { return form.ppViewer1->verticalScrollBar()->singleStep(); }
-    int page() const { return form.ppViewer1->currentPage(); }
+    int position() const { return w.ppViewer1->pagePosition(); }
+    int bottom() const { return w.ppViewer1->pageBottom(); }
+    int step() const { return w.ppViewer1->verticalScrollBar()->singleStep(); }
+    int page() const { return w.ppViewer1->currentPage(); }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
     }
 
     test::ViewerReport data{100};
     TCF_Preview7 form;
+    test::PreviewParts w{&form};
 };
 
 }  // namespace
@@ -56,30 +58,36 @@ struct Preview : ::testing::Test {
 TEST_F(Preview, OpensGeneratedWithThePageBoxFocused) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Visualização"));
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(form.Executed);
-    EXPECT_EQ(QApplication::focusWidget(), form.NumEdit1);
-    EXPECT_EQ(form.NumEdit1->selectedText(), QStringLiteral("1"));
-    EXPECT_EQ(form.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
-    EXPECT_EQ(form.ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
-    EXPECT_EQ(form.L_Status->text(), QStringLiteral("Página 1 de 4"));
-    EXPECT_EQ(form.ppViewer1->pageCount(), 4);
-    EXPECT_EQ(double(form.NumEdit1->Value()), 1.0);
+    EXPECT_TRUE(w.ppViewer1->isGenerated());
+    EXPECT_EQ(QApplication::focusWidget(), w.NumEdit1);
+    EXPECT_EQ(w.NumEdit1->selectedText(), QStringLiteral("1"));
+    EXPECT_EQ(w.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+    EXPECT_EQ(w.ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("Página 1 de 4"));
+    EXPECT_EQ(w.ppViewer1->pageCount(), 4);
+    EXPECT_EQ(double(w.NumEdit1->Value()), 1.0);
 }
 
 TEST_F(Preview, ComponentsCarryTheirNames) {
     for (const char* name :
-         {"ToolBar1", "B_Sair", "B_Imprime", "Panel4", "Panel2", "Label2", "SpeedButton3",
-          "SpeedButton4", "NumEdit1", "SpeedButton5", "SpeedButton6", "Panel3", "Label3",
-          "AdrockComboBox1", "ppViewer1", "Panel1", "L_Status", "PopupMenu1"}) {
+         {"ToolBar1",     "B_Sair",         "B_Imprime",       "Panel4",          "Panel2",
+          "Label2",       "SpeedButton3",   "SpeedButton4",    "NumEdit1",        "SpeedButton5",
+          "SpeedButton6", "Panel3",         "Label3",          "AdrockComboBox1", "ppViewer1",
+          "Panel1",       "L_Status",       "PopupMenu1",      "B_Exporta",       "B_Localiza",
+          "B_Miniaturas", "BarraLocalizar", "PainelMiniaturas"}) {
         EXPECT_NE(form.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
+    for (const char* name :
+         {"ToolButton7", "ToolButton8", "Imprime1", "Exporta1", "N1", "Irparapgina1", "Zoom1", "N2",
+          "Localizar1", "LocalizarProxima1", "LocalizarAnterior1", "Miniaturas1", "N3", "Sair1"}) {
+        EXPECT_NE(form.findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+    }
     QStringList items;
-    for (int i = 0; i < form.AdrockComboBox1->count(); ++i)
-        items << form.AdrockComboBox1->itemText(i);
+    for (int i = 0; i < w.AdrockComboBox1->count(); ++i) items << w.AdrockComboBox1->itemText(i);
     EXPECT_EQ(items, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%",
                                   "25%", "50%", "75%", "100%", "150%"}));
-    EXPECT_EQ(form.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_EQ(form.Zoom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(w.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(w.Zoom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
 TEST_F(Preview, TypedPageIsShownOnEnterAndOnTab) {
@@ -88,39 +96,39 @@ TEST_F(Preview, TypedPageIsShownOnEnterAndOnTab) {
         bool beeps;  // the box refuses the Enter character itself
     };
     for (const Case c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Tab, false}}) {
-        form.NumEdit1->setFocus();
-        form.NumEdit1->selectAll();
-        QSignalSpy beeps(form.NumEdit1, &TNumEdit::beeped);
-        QTest::keyClicks(form.NumEdit1, QStringLiteral("3"));
+        w.NumEdit1->setFocus();
+        w.NumEdit1->selectAll();
+        QSignalSpy beeps(w.NumEdit1, &TNumEdit::beeped);
+        QTest::keyClicks(w.NumEdit1, QStringLiteral("3"));
         key(c.key);
         EXPECT_EQ(page(), 3) << c.key;
         EXPECT_EQ(beeps.count(), c.beeps ? 1 : 0) << c.key;
-        EXPECT_EQ(form.L_Status->text(), QStringLiteral("Página 3 de 4"));
-        form.ppViewer1->firstPage();
-        EXPECT_EQ(form.NumEdit1->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.L_Status->text(), QStringLiteral("Página 3 de 4"));
+        w.ppViewer1->firstPage();
+        EXPECT_EQ(w.NumEdit1->text(), QStringLiteral("1"));
     }
 }
 
 TEST_F(Preview, PageOutsideTheReportShowsTheRealPage) {
-    form.NumEdit1->selectAll();
-    QTest::keyClicks(form.NumEdit1, QStringLiteral("99"));
+    w.NumEdit1->selectAll();
+    QTest::keyClicks(w.NumEdit1, QStringLiteral("99"));
     key(Qt::Key_Return);
     EXPECT_EQ(page(), 4);
-    EXPECT_EQ(form.NumEdit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.NumEdit1->text(), QStringLiteral("4"));
 }
 
 TEST_F(Preview, NormalSizeAndHundredPercentAreTheSameZoom) {
-    form.AdrockComboBox1->setCurrentText(QStringLiteral("Tamanho Normal"));
-    const double normal = form.ppViewer1->pixelsPerMm();
-    EXPECT_EQ(QApplication::focusWidget(), form.NumEdit1);
-    form.AdrockComboBox1->setCurrentText(QStringLiteral("Página Inteira"));
-    EXPECT_NE(form.ppViewer1->pixelsPerMm(), normal);
-    form.AdrockComboBox1->setCurrentText(QStringLiteral("100%"));
-    EXPECT_DOUBLE_EQ(form.ppViewer1->pixelsPerMm(), normal);
-    form.AdrockComboBox1->setCurrentText(QStringLiteral("50%"));
-    EXPECT_DOUBLE_EQ(form.ppViewer1->pixelsPerMm(), normal / 2);
-    form.AdrockComboBox1->setCurrentText(QStringLiteral("Largura da Página"));
-    EXPECT_EQ(form.ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
+    w.AdrockComboBox1->setCurrentText(QStringLiteral("Tamanho Normal"));
+    const double normal = w.ppViewer1->pixelsPerMm();
+    EXPECT_EQ(QApplication::focusWidget(), w.NumEdit1);
+    w.AdrockComboBox1->setCurrentText(QStringLiteral("Página Inteira"));
+    EXPECT_NE(w.ppViewer1->pixelsPerMm(), normal);
+    w.AdrockComboBox1->setCurrentText(QStringLiteral("100%"));
+    EXPECT_DOUBLE_EQ(w.ppViewer1->pixelsPerMm(), normal);
+    w.AdrockComboBox1->setCurrentText(QStringLiteral("50%"));
+    EXPECT_DOUBLE_EQ(w.ppViewer1->pixelsPerMm(), normal / 2);
+    w.AdrockComboBox1->setCurrentText(QStringLiteral("Largura da Página"));
+    EXPECT_EQ(w.ppViewer1->zoomSetting(), ui::ReportViewer::ZoomSetting::PageWidth);
 }
 
 TEST_F(Preview, HomeAndEndKeys) {
@@ -134,24 +142,24 @@ TEST_F(Preview, HomeAndEndKeys) {
     EXPECT_EQ(position(), bottom());
     key(Qt::Key_Home);
     EXPECT_EQ(position(), 0);
-    EXPECT_EQ(form.ppViewer1->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.ppViewer1->verticalScrollBar()->value(), 0);
     // Ctrl with Shift is not Ctrl alone: the bottom of the page, not the last page.
     key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(position(), bottom());
     // On a later page Home and End stay inside it.
-    form.ppViewer1->gotoPage(3);
+    w.ppViewer1->gotoPage(3);
     key(Qt::Key_End);
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(position(), bottom());
     key(Qt::Key_Home);
     EXPECT_EQ(page(), 3);
-    EXPECT_EQ(form.ppViewer1->pageRect().top(), form.ppViewer1->pageSpace());
+    EXPECT_EQ(w.ppViewer1->pageRect().top(), w.ppViewer1->pageSpace());
 }
 
 TEST_F(Preview, PageKeysCrossPageEdges) {
     // A screen, less a line that stays in sight.
-    const int tela = form.ppViewer1->viewport()->height() - step();
+    const int tela = w.ppViewer1->viewport()->height() - step();
     ASSERT_GT(bottom(), 2 * step()) << "the page must be taller than the screen for this test";
     key(Qt::Key_PageDown);
     EXPECT_EQ(position(), std::min(bottom(), tela));
@@ -162,7 +170,7 @@ TEST_F(Preview, PageKeysCrossPageEdges) {
     key(Qt::Key_PageDown);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(position(), 0);
-    EXPECT_EQ(form.ppViewer1->pageRect().top(), form.ppViewer1->pageSpace());
+    EXPECT_EQ(w.ppViewer1->pageRect().top(), w.ppViewer1->pageSpace());
     key(Qt::Key_PageUp);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(position(), bottom());
@@ -185,25 +193,25 @@ TEST_F(Preview, PageKeysCrossPageEdges) {
 }
 
 TEST_F(Preview, SpeedButtonsPage) {
-    form.SpeedButton6->click();
+    w.SpeedButton6->click();
     EXPECT_EQ(page(), 4);
-    form.SpeedButton4->click();
+    w.SpeedButton4->click();
     EXPECT_EQ(page(), 3);
-    form.SpeedButton3->click();
+    w.SpeedButton3->click();
     EXPECT_EQ(page(), 1);
-    form.SpeedButton5->click();
+    w.SpeedButton5->click();
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(form.NumEdit1->text(), QStringLiteral("2"));
-    EXPECT_EQ(QApplication::focusWidget(), form.NumEdit1);
+    EXPECT_EQ(w.NumEdit1->text(), QStringLiteral("2"));
+    EXPECT_EQ(QApplication::focusWidget(), w.NumEdit1);
 }
 
 TEST_F(Preview, MenuShortcutsWinOverTheBox) {
     key(Qt::Key_Z, Qt::ControlModifier);  // Zoom, not the edit's undo
-    EXPECT_EQ(QApplication::focusWidget(), form.AdrockComboBox1);
+    EXPECT_EQ(QApplication::focusWidget(), w.AdrockComboBox1);
     key(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), form.NumEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), w.NumEdit1);
     // Entering the box again does not generate again.
-    form.ppViewer1->lastPage();
+    w.ppViewer1->lastPage();
     EXPECT_EQ(page(), 4);
     key(Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
@@ -212,23 +220,24 @@ TEST_F(Preview, MenuShortcutsWinOverTheBox) {
 TEST_F(Preview, ShowingAgainGeneratesAgain) {
     int runs = 0;
     data.report.beforePrint = [&runs](report::Report&) { ++runs; };
-    form.B_Sair->click();
+    w.B_Sair->click();
     EXPECT_FALSE(form.isVisible());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(form.Executed);
-    EXPECT_EQ(form.AdrockComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(w.ppViewer1->isGenerated());
+    EXPECT_EQ(w.AdrockComboBox1->currentIndex(), 0);
 }
 
 TEST(PreviewExecute, RunsModallyUntilClosed) {
     test::ViewerReport data(30);
     TCF_Preview7 form;
+    const test::PreviewParts w(&form);
     QString status;
     bool executed = false;
     QTimer::singleShot(0, &form, [&] {
-        if (QTest::qWaitForWindowActive(&form)) executed = form.Executed;
-        status = form.L_Status->text();
+        if (QTest::qWaitForWindowActive(&form)) executed = w.ppViewer1->isGenerated();
+        status = w.L_Status->text();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     form.Execute(data.report);
@@ -240,6 +249,7 @@ TEST(PreviewExecute, RunsModallyUntilClosed) {
 TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
     test::ViewerReport data(5, QStringLiteral("NO_SUCH_FIELD"));
     TCF_Preview7 form;
+    const test::PreviewParts w(&form);
     QStringList messages;
     const QDeadlineTimer bound(test::kStateBoundMs);
     QTimer closer;
@@ -250,7 +260,7 @@ TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
             // Back in the window, the page box gets the focus again: no second generation.
             form.activateWindow();
         } else if ((!messages.isEmpty() && form.isActiveWindow() &&
-                    QApplication::focusWidget() == form.NumEdit1) ||
+                    QApplication::focusWidget() == w.NumEdit1) ||
                    bound.hasExpired()) {
             // Entering the box would have generated again by now, and shown the error again.
             form.close();
@@ -261,8 +271,8 @@ TEST(PreviewExecute, GenerationErrorIsShownOnceAndNotExecuted) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains(QStringLiteral("NO_SUCH_FIELD")))
         << messages.front().toStdString();
-    EXPECT_FALSE(form.Executed);
-    EXPECT_EQ(form.ppViewer1->pageCount(), 0);
+    EXPECT_FALSE(w.ppViewer1->isGenerated());
+    EXPECT_EQ(w.ppViewer1->pageCount(), 0);
 }
 
 namespace {
@@ -271,23 +281,24 @@ namespace {
 // `slicePages` 0 holds the generation after page 1.
 struct ShownPreview {
     explicit ShownPreview(int rows, int slicePages = INT_MAX) : data(rows) {
-        form.ppViewer1->setSlicePages(slicePages);
-        form.ppViewer1->setReport(&data.report);
+        w.ppViewer1->setSlicePages(slicePages);
+        w.ppViewer1->setReport(&data.report);
         form.show();
         shown = QTest::qWaitForWindowActive(&form);
     }
     bool generated() {
-        return QTest::qWaitFor([this] { return !form.ppViewer1->isGenerating(); },
+        return QTest::qWaitFor([this] { return !w.ppViewer1->isGenerating(); },
                                test::kStateBoundMs);
     }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
     }
     QString found() const {
-        return form.BarraLocalizar->findChild<QLabel*>(QStringLiteral("L_Ocorrencias"))->text();
+        return w.BarraLocalizar->findChild<QLabel*>(QStringLiteral("L_Ocorrencias"))->text();
     }
     test::TextViewerReport data;
     TCF_Preview7 form;
+    test::PreviewParts w{&form};
     bool shown = false;
 };
 
@@ -297,13 +308,13 @@ TEST(PreviewFind, KeysOfTheFindBar) {
     ShownPreview p(100);
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.generated());
-    EXPECT_TRUE(p.form.BarraLocalizar->isHidden());
+    EXPECT_TRUE(p.w.BarraLocalizar->isHidden());
     p.key(Qt::Key_F, Qt::ControlModifier);
-    QLineEdit* edit = p.form.BarraLocalizar->edit();
-    ASSERT_TRUE(p.form.BarraLocalizar->isVisible());
+    QLineEdit* edit = p.w.BarraLocalizar->edit();
+    ASSERT_TRUE(p.w.BarraLocalizar->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClicks(edit, QStringLiteral("uniao"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w.BarraLocalizar->search()->isComplete(); },
                                 test::kStateBoundMs));
     struct Step {
         Qt::Key key;
@@ -318,25 +329,25 @@ TEST(PreviewFind, KeysOfTheFindBar) {
                          Step{Qt::Key_Return, Qt::ShiftModifier, "3 de 4", 3}}) {
         p.key(s.key, s.modifiers);
         EXPECT_EQ(p.found(), QString::fromLatin1(s.found)) << s.found;
-        EXPECT_EQ(p.form.ppViewer1->currentPage(), s.page) << s.found;
+        EXPECT_EQ(p.w.ppViewer1->currentPage(), s.page) << s.found;
         // The page box follows the match's page.
-        EXPECT_EQ(p.form.NumEdit1->text(), QString::number(s.page));
+        EXPECT_EQ(p.w.NumEdit1->text(), QString::number(s.page));
     }
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("zzz"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w.BarraLocalizar->search()->isComplete(); },
                                 test::kStateBoundMs));
     EXPECT_EQ(p.found(), QStringLiteral("Nenhuma ocorrência"));
     p.key(Qt::Key_Return);
-    EXPECT_EQ(p.form.ppViewer1->currentPage(), 3);
+    EXPECT_EQ(p.w.ppViewer1->currentPage(), 3);
 
     // Esc closes the bar, back in the page box; the next Esc closes the window.
     p.key(Qt::Key_Escape);
-    EXPECT_TRUE(p.form.BarraLocalizar->isHidden());
+    EXPECT_TRUE(p.w.BarraLocalizar->isHidden());
     EXPECT_TRUE(p.form.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), p.w.NumEdit1);
     // Reopened from the tool bar: the same text, selected.
-    p.form.B_Localiza->click();
+    p.w.B_Localiza->click();
     EXPECT_EQ(edit->selectedText(), QStringLiteral("zzz"));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     p.key(Qt::Key_Escape);
@@ -348,20 +359,20 @@ TEST(PreviewFind, MatchIsMarkedOnThePage) {
     ShownPreview p(100);
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.generated());
-    p.form.B_Localiza->click();
-    QTest::keyClicks(p.form.BarraLocalizar->edit(), QStringLiteral("europeia"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.form.BarraLocalizar->search()->isComplete(); },
+    p.w.B_Localiza->click();
+    QTest::keyClicks(p.w.BarraLocalizar->edit(), QStringLiteral("europeia"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w.BarraLocalizar->search()->isComplete(); },
                                 test::kStateBoundMs));
-    const auto* search = p.form.BarraLocalizar->search();
+    const auto* search = p.w.BarraLocalizar->search();
     ASSERT_NE(search->currentMatch(), nullptr);
     const QRectF mm =
-        ui::PageTextSearch::matchRect(*p.form.ppViewer1->page(), *search->currentMatch());
-    const double scale = p.form.ppViewer1->pixelsPerMm();
-    const QRect page = p.form.ppViewer1->pageRect();
+        ui::PageTextSearch::matchRect(*p.w.ppViewer1->page(), *search->currentMatch());
+    const double scale = p.w.ppViewer1->pixelsPerMm();
+    const QRect page = p.w.ppViewer1->pageRect();
     // Just above the text's baseline, at the match's left edge: the marker's colour.
     const QPoint inside(int(page.left() + (mm.left() + 0.3) * scale),
                         int(page.top() + (mm.top() + 0.4) * scale));
-    const QImage shot = p.form.ppViewer1->viewport()->grab().toImage();
+    const QImage shot = p.w.ppViewer1->viewport()->grab().toImage();
     const QColor colour = shot.pixelColor(inside);
     EXPECT_GT(colour.red(), 200);
     EXPECT_LT(colour.blue(), 120) << colour.name().toStdString();
@@ -371,59 +382,59 @@ TEST(PreviewThumbnails, ToggledFromToolBarAndMenu) {
     ShownPreview p(300);
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.generated());
-    EXPECT_TRUE(p.form.PainelMiniaturas->isHidden());
-    p.form.B_Miniaturas->click();
-    EXPECT_TRUE(p.form.PainelMiniaturas->isVisible());
-    EXPECT_TRUE(p.form.Miniaturas1->isChecked());
-    EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
+    EXPECT_TRUE(p.w.PainelMiniaturas->isHidden());
+    p.w.B_Miniaturas->click();
+    EXPECT_TRUE(p.w.PainelMiniaturas->isVisible());
+    EXPECT_TRUE(p.w.Miniaturas1->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), p.w.NumEdit1);
     const QRect fifth =
-        p.form.PainelMiniaturas->visualRect(p.form.PainelMiniaturas->model()->index(4, 0));
-    QTest::mouseClick(p.form.PainelMiniaturas->viewport(), Qt::LeftButton, {}, fifth.center());
-    EXPECT_EQ(p.form.ppViewer1->currentPage(), 5);
-    EXPECT_EQ(p.form.NumEdit1->text(), QStringLiteral("5"));
-    p.form.Miniaturas1->trigger();
-    EXPECT_TRUE(p.form.PainelMiniaturas->isHidden());
-    EXPECT_FALSE(p.form.B_Miniaturas->isChecked());
-    EXPECT_EQ(p.form.PopupMenu1->actions().indexOf(p.form.Miniaturas1) >= 0, true);
+        p.w.PainelMiniaturas->visualRect(p.w.PainelMiniaturas->model()->index(4, 0));
+    QTest::mouseClick(p.w.PainelMiniaturas->viewport(), Qt::LeftButton, {}, fifth.center());
+    EXPECT_EQ(p.w.ppViewer1->currentPage(), 5);
+    EXPECT_EQ(p.w.NumEdit1->text(), QStringLiteral("5"));
+    p.w.Miniaturas1->trigger();
+    EXPECT_TRUE(p.w.PainelMiniaturas->isHidden());
+    EXPECT_FALSE(p.w.B_Miniaturas->isChecked());
+    EXPECT_EQ(p.w.PopupMenu1->actions().indexOf(p.w.Miniaturas1) >= 0, true);
 }
 
 TEST(PreviewProgress, OpensOnPageOneAndCountsTheRest) {
     ShownPreview p(40000, 0);  // 1,482 pages, held after the first
     ASSERT_TRUE(p.shown);
-    ASSERT_TRUE(p.form.Executed);
-    ASSERT_TRUE(p.form.ppViewer1->isGenerating());
-    EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1 de 1") + QChar(0x2026));
+    ASSERT_TRUE(p.w.ppViewer1->isGenerated());
+    ASSERT_TRUE(p.w.ppViewer1->isGenerating());
+    EXPECT_EQ(p.w.L_Status->text(), QStringLiteral("Página 1 de 1") + QChar(0x2026));
     // The count follows the pages made.
-    p.form.ppViewer1->setSlicePages(1);
+    p.w.ppViewer1->setSlicePages(1);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return p.form.ppViewer1->pageCount() >= 3; }, test::kStateBoundMs));
-    p.form.ppViewer1->setSlicePages(0);
-    const int made = p.form.ppViewer1->pageCount();
-    EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1 de %1").arg(made) + QChar(0x2026));
+        QTest::qWaitFor([&] { return p.w.ppViewer1->pageCount() >= 3; }, test::kStateBoundMs));
+    p.w.ppViewer1->setSlicePages(0);
+    const int made = p.w.ppViewer1->pageCount();
+    EXPECT_EQ(p.w.L_Status->text(), QStringLiteral("Página 1 de %1").arg(made) + QChar(0x2026));
     // Ctrl+End before the last page exists: shown once it does.
     p.key(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(p.form.ppViewer1->currentPage(), 1);
-    EXPECT_EQ(p.form.ppViewer1->awaitedPage(), INT_MAX);
-    p.form.ppViewer1->setSlicePages(INT_MAX);
+    EXPECT_EQ(p.w.ppViewer1->currentPage(), 1);
+    EXPECT_EQ(p.w.ppViewer1->awaitedPage(), INT_MAX);
+    p.w.ppViewer1->setSlicePages(INT_MAX);
     ASSERT_TRUE(p.generated());
-    EXPECT_EQ(p.form.ppViewer1->currentPage(), 1482);
-    EXPECT_EQ(p.form.L_Status->text(), QStringLiteral("Página 1482 de 1482"));
-    EXPECT_EQ(p.form.NumEdit1->text(), QStringLiteral("1482"));
+    EXPECT_EQ(p.w.ppViewer1->currentPage(), 1482);
+    EXPECT_EQ(p.w.L_Status->text(), QStringLiteral("Página 1482 de 1482"));
+    EXPECT_EQ(p.w.NumEdit1->text(), QStringLiteral("1482"));
 }
 
 TEST(PreviewProgress, ClosingStopsTheGeneration) {
     auto p = std::make_unique<ShownPreview>(60000, 1);  // 2,223 pages, one a slice
     ASSERT_TRUE(p->shown);
-    ASSERT_TRUE(p->form.ppViewer1->isGenerating());
-    p->form.B_Localiza->click();
-    QTest::keyClicks(p->form.BarraLocalizar->edit(), QStringLiteral("lote"));
+    ASSERT_TRUE(p->w.ppViewer1->isGenerating());
+    p->w.B_Localiza->click();
+    QTest::keyClicks(p->w.BarraLocalizar->edit(), QStringLiteral("lote"));
     p->key(Qt::Key_Escape);
     p->key(Qt::Key_Escape);
     EXPECT_FALSE(p->form.isVisible());
-    EXPECT_FALSE(p->form.ppViewer1->isGenerating());
-    const int made = p->form.ppViewer1->pageCount();
+    EXPECT_FALSE(p->w.ppViewer1->isGenerating());
+    const int made = p->w.ppViewer1->pageCount();
     test::turnEventLoop();
-    EXPECT_EQ(p->form.ppViewer1->pageCount(), made);
+    EXPECT_EQ(p->w.ppViewer1->pageCount(), made);
     p.reset();  // released mid-generation (the sanitizer build checks what is left)
     test::turnEventLoop();
 }
@@ -432,12 +443,12 @@ TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {
     ShownPreview p(30000);  // 1,112 pages
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.generated());
-    TNumEdit* box = p.form.NumEdit1;
+    TNumEdit* box = p.w.NumEdit1;
     QSignalSpy beeps(box, &TNumEdit::beeped);
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("1050"));
     p.key(Qt::Key_Return);
-    EXPECT_EQ(p.form.ppViewer1->currentPage(), 1050);
+    EXPECT_EQ(p.w.ppViewer1->currentPage(), 1050);
     EXPECT_EQ(beeps.count(), 1);  // the Enter character only
     EXPECT_EQ(box->text(), QStringLiteral("1050"));
     // Unfocused, the grouped number is whole inside the box.
@@ -447,8 +458,8 @@ TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {
     EXPECT_EQ(shown, box->locale().toString(1050));
     EXPECT_LE(box->fontMetrics().horizontalAdvance(shown) + 6, box->contentsRect().width());
     // The page group widened with it, and the zoom list shows its longest item whole.
-    EXPECT_GE(p.form.Panel2->width() - box->width(), 155 - 34);
-    EXPECT_GE(p.form.AdrockComboBox1->width(), p.form.AdrockComboBox1->sizeHint().width());
+    EXPECT_GE(p.w.Panel2->width() - box->width(), 155 - 34);
+    EXPECT_GE(p.w.AdrockComboBox1->width(), p.w.AdrockComboBox1->sizeHint().width());
 }
 
 // While the pages are being made the box takes any page the report could reach, not only as
@@ -456,23 +467,27 @@ TEST(PreviewPageBox, ShowsAndTakesFourDigitPages) {
 TEST(PreviewPageBox, TakesAnyPageWhileThePagesAreBeingMade) {
     test::ViewerReport data(40000);  // 1,482 pages
     TCF_Preview7 form;
-    form.ppViewer1->setReport(&data.report);
-    // Page 1 made, the rest waiting for the event loop, which this test turns only at the end.
-    form.NumEdit1Enter(form.NumEdit1);
-    ASSERT_TRUE(form.ppViewer1->isGenerating());
-    ASSERT_LT(form.ppViewer1->pageCount(), 10);
-    TNumEdit* box = form.NumEdit1;
+    const test::PreviewParts w(&form);
+    // Page 1 made on showing, the rest held until the end of the test.
+    w.ppViewer1->setSlicePages(0);
+    w.ppViewer1->setReport(&data.report);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(w.ppViewer1->isGenerating());
+    ASSERT_LT(w.ppViewer1->pageCount(), 10);
+    TNumEdit* box = w.NumEdit1;
     QSignalSpy beeps(box, &TNumEdit::beeped);
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("1400"));
     EXPECT_EQ(box->text(), QStringLiteral("1400"));
     EXPECT_EQ(beeps.count(), 0);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(form.ppViewer1->awaitedPage(), 1400);
-    EXPECT_TRUE(form.L_Status->text().contains(QStringLiteral("indo para a página 1400")))
-        << form.L_Status->text().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ppViewer1->isGenerating(); }, 60000));
-    EXPECT_EQ(form.ppViewer1->currentPage(), 1400);
+    EXPECT_EQ(w.ppViewer1->awaitedPage(), 1400);
+    EXPECT_TRUE(w.L_Status->text().contains(QStringLiteral("indo para a página 1400")))
+        << w.L_Status->text().toStdString();
+    w.ppViewer1->setSlicePages(INT_MAX);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ppViewer1->isGenerating(); }, 60000));
+    EXPECT_EQ(w.ppViewer1->currentPage(), 1400);
     EXPECT_EQ(box->text(), QStringLiteral("1400"));
     // Made, the report takes no page of more digits than its count has.
     box->selectAll();
@@ -483,7 +498,7 @@ TEST(PreviewPageBox, TakesAnyPageWhileThePagesAreBeingMade) {
 TEST(PreviewLook, GroupLabelsAreNavy) {
     ShownPreview p(10);
     ASSERT_TRUE(p.shown);
-    for (QLabel* label : {p.form.Label2, p.form.Label3}) {
+    for (QLabel* label : {p.w.Label2, p.w.Label3}) {
         const QImage shot = label->grab().toImage();
         bool navy = false;
         for (int y = 0; y < shot.height() && !navy; ++y) {
@@ -500,18 +515,18 @@ TEST(PreviewLook, ZoomListShowsTheWheelsZoom) {
     ShownPreview p(100);
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.generated());
-    ui::ReportViewer* viewer = p.form.ppViewer1;
+    ui::ReportViewer* viewer = p.w.ppViewer1;
     viewer->setZoomPercentage(100);
     const QPointF at(200, 200);
     QWheelEvent up(at, viewer->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewer->viewport(), &up);
     EXPECT_EQ(viewer->zoomPercentage(), 125);
-    EXPECT_EQ(p.form.AdrockComboBox1->currentIndex(), -1);
-    EXPECT_EQ(p.form.AdrockComboBox1->placeholderText(), QStringLiteral("125%"));
+    EXPECT_EQ(p.w.AdrockComboBox1->currentIndex(), -1);
+    EXPECT_EQ(p.w.AdrockComboBox1->placeholderText(), QStringLiteral("125%"));
     QApplication::sendEvent(viewer->viewport(), &up);
-    EXPECT_EQ(p.form.AdrockComboBox1->currentText(), QStringLiteral("150%"));
-    EXPECT_EQ(QApplication::focusWidget(), p.form.NumEdit1);
+    EXPECT_EQ(p.w.AdrockComboBox1->currentText(), QStringLiteral("150%"));
+    EXPECT_EQ(QApplication::focusWidget(), p.w.NumEdit1);
 }
 
 // A zoom between the list's items shows in the list as any chosen item does, not greyed as a
@@ -520,8 +535,8 @@ TEST(PreviewLook, ZoomBetweenTheItemsIsOrdinaryText) {
     ShownPreview p(100);
     ASSERT_TRUE(p.shown);
     ASSERT_TRUE(p.generated());
-    p.form.ppViewer1->setZoomPercentage(125);
-    QComboBox* list = p.form.AdrockComboBox1;
+    p.w.ppViewer1->setZoomPercentage(125);
+    QComboBox* list = p.w.AdrockComboBox1;
     ASSERT_EQ(list->currentIndex(), -1);
     ASSERT_EQ(list->placeholderText(), QStringLiteral("125%"));
     // The same list with 125% as its chosen item, beside it in the same group.
@@ -559,30 +574,30 @@ TEST_F(Preview, ARowsActionsLeadItsMenuAndTheFirstRunsOnADoubleClick) {
         actions.push_back({QStringLiteral("Outra"), [&ran, n] { ran << "outra " + n; }});
         return actions;
     });
-    QWidget* viewport = form.ppViewer1->viewport();
+    QWidget* viewport = w.ppViewer1->viewport();
     const auto menuAt = [&](const QPoint& at) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &event);
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }, test::kStateBoundMs));
+            QTest::qWaitFor([&] { return w.PopupMenu1->isVisible(); }, test::kStateBoundMs));
         QStringList captions;
-        for (const QAction* action : form.PopupMenu1->actions())
+        for (const QAction* action : w.PopupMenu1->actions())
             if (!action->isSeparator()) captions << action->text();
-        form.PopupMenu1->hide();
+        w.PopupMenu1->hide();
         return captions;
     };
 
-    const QStringList plain = menuAt(pointOf(*form.ppViewer1, "2") + QPoint(0, 10000));
+    const QStringList plain = menuAt(pointOf(*w.ppViewer1, "2") + QPoint(0, 10000));
     EXPECT_EQ(plain.front(), QStringLiteral("Imprime"));
-    EXPECT_EQ(menuAt(pointOf(*form.ppViewer1, "4")), plain);
-    EXPECT_EQ(menuAt(pointOf(*form.ppViewer1, "5")).mid(0, 3),
+    EXPECT_EQ(menuAt(pointOf(*w.ppViewer1, "4")), plain);
+    EXPECT_EQ(menuAt(pointOf(*w.ppViewer1, "5")).mid(0, 3),
               (QStringList{"Rastrear origem", "Outra", "Imprime"}));
     // Asked again over another row, the menu holds that row's actions only.
-    EXPECT_EQ(menuAt(pointOf(*form.ppViewer1, "7")).size(), plain.size() + 2);
+    EXPECT_EQ(menuAt(pointOf(*w.ppViewer1, "7")).size(), plain.size() + 2);
 
     // The menu's entry and the double click both run after the event that chose them.
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointOf(*form.ppViewer1, "9"));
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointOf(*form.ppViewer1, "10"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointOf(*w.ppViewer1, "9"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointOf(*w.ppViewer1, "10"));
     EXPECT_TRUE(ran.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, test::kStateBoundMs));
     test::turnEventLoop();

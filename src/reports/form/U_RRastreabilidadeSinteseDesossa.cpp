@@ -169,7 +169,7 @@ TF_RRastreabilidadeSinteseDesossa::TF_RRastreabilidadeSinteseDesossa(QWidget* pa
     ancoraControles();
 
     // The header is written from the filter the run started with, not from the controls.
-    ppRelatorio = criaRelatorio(dados, [] { return LogotipoEmpresa(); });
+    ppRelatorio = criaRelatorio(dados_, [] { return LogotipoEmpresa(); });
     FormCreate(this);
 }
 
@@ -241,17 +241,17 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
     }
 
     // Over the strip under the destination memo, where no control lives.
-    pnlAndamento = new PainelAndamento(this);
-    pnlAndamento->setGeometry(8, height() - 40, width() - 16, 38);
-    pnlAndamento->hide();
-    connect(pnlAndamento->btnCancelar, &QPushButton::clicked, this, [this] { cancelaExecucao(); });
+    pnlAndamento_ = new PainelAndamento(this);
+    pnlAndamento_->setGeometry(8, height() - 40, width() - 16, 38);
+    pnlAndamento_->hide();
+    connect(pnlAndamento_->btnCancelar, &QPushButton::clicked, this, [this] { cancelaExecucao(); });
     escCancela_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escCancela_->setEnabled(false);
     connect(escCancela_, &QShortcut::activated, this, [this] { cancelaExecucao(); });
     relogio_ = new QTimer(this);
     relogio_->setInterval(100);
     connect(relogio_, &QTimer::timeout, this, [this] {
-        if (andamento_) pnlAndamento->mostra(*andamento_);
+        if (andamento_) pnlAndamento_->mostra(*andamento_);
     });
 
     // The ranges follow their switches from the start; showing the window sets them again.
@@ -281,7 +281,7 @@ void TF_RRastreabilidadeSinteseDesossa::ancoraControles() {
     ancoras->ancora(edtDestinos, Regra{0, 1, 0.5, 0.5});
     ancoras->ancora(b_pesquisaDestino, Regra{1, 0, 0.5, 0});
     ancoras->ancora(lblDestinos, Regra{1, 0, 0.5, 0});
-    ancoras->ancora(pnlAndamento, Regra{0, 1, 1, 0});
+    ancoras->ancora(pnlAndamento_, Regra{0, 1, 1, 0});
 }
 
 FiltroRastreabilidade TF_RRastreabilidadeSinteseDesossa::filtro() const {
@@ -334,8 +334,8 @@ void TF_RRastreabilidadeSinteseDesossa::showEvent(QShowEvent* event) {
 }
 
 void TF_RRastreabilidadeSinteseDesossa::FormShow() {
-    dados.abreLinhaProducao();
-    const MemDataSet& linhas = dados.cds_LinhaProducao;
+    dados_.abreLinhaProducao();
+    const MemDataSet& linhas = dados_.cds_LinhaProducao;
     const int id = linhas.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
     const int descricao = linhas.fieldIndex(QStringLiteral("DESCRICAO"));
     dblLinhaProducao->clear();
@@ -343,7 +343,7 @@ void TF_RRastreabilidadeSinteseDesossa::FormShow() {
         dblLinhaProducao->addItem(linhas.value(r, descricao).toString(),
                                   linhas.value(r, id).toInt());
 
-    dados.limpaOrdemProducao();
+    dados_.limpaOrdemProducao();
     dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0));
 
     const QDate hoje = DataHoraServidor().date();
@@ -402,7 +402,7 @@ bool TF_RRastreabilidadeSinteseDesossa::eventoDoMemo(QPlainTextEdit* memo, QEven
 }
 
 void TF_RRastreabilidadeSinteseDesossa::btnOrdemProducaoClick() {
-    const QString sql = dados.pesquisaOrdemProducao(filtro());
+    const QString sql = dados_.pesquisaOrdemProducao(filtro());
     edtOrdemProducao->setFocus();
     TF_PesquisaGlobal7Report& pesquisa = dialogoPesquisa();
     pesquisa.parametrosPesquisa.Sql = sql;
@@ -422,7 +422,7 @@ void TF_RRastreabilidadeSinteseDesossa::b_pesquisaDestinoClick() {
     if (!destinos) return;
     for (const QString& destino : *destinos) {
         edtDestinos->appendPlainText(destino);
-        dados.insereDestinoEscolhido(destino);
+        dados_.insereDestinoEscolhido(destino);
     }
     edtDestinos->setFocus();
     edtDestinosExit();
@@ -456,29 +456,29 @@ void TF_RRastreabilidadeSinteseDesossa::executaDados() {
         // No way to read Oracle without blocking here: the wait cursor at least.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        dados.executa(f, &andamento);
+        dados_.executa(f, &andamento);
         return;
     }
     andamento.espera = PgResultStream::Wait::EventLoop;
-    connect(&andamento, &AndamentoRelatorio::mudou, pnlAndamento,
-            [this, &andamento] { pnlAndamento->mostra(andamento); });
+    connect(&andamento, &AndamentoRelatorio::mudou, pnlAndamento_,
+            [this, &andamento] { pnlAndamento_->mostra(andamento); });
     // The filters stay as the run read them until it ends; the tool bar's guard refuses a
     // second run meanwhile.
     clientArea()->setEnabled(false);
     setCursor(Qt::WaitCursor);
-    pnlAndamento->mostra(andamento);
-    pnlAndamento->show();
-    pnlAndamento->raise();
+    pnlAndamento_->mostra(andamento);
+    pnlAndamento_->show();
+    pnlAndamento_->raise();
     escCancela_->setEnabled(true);
     relogio_->start();
     const auto restaura = qScopeGuard([this] {
         relogio_->stop();
         escCancela_->setEnabled(false);
-        pnlAndamento->hide();
+        pnlAndamento_->hide();
         unsetCursor();
         clientArea()->setEnabled(true);
     });
-    dados.executa(f, &andamento);
+    dados_.executa(f, &andamento);
 }
 
 void TF_RRastreabilidadeSinteseDesossa::cancelaExecucao() {
@@ -496,9 +496,9 @@ void TF_RRastreabilidadeSinteseDesossa::closeEvent(QCloseEvent* event) {
 
 void TF_RRastreabilidadeSinteseDesossa::visualiza() {
     Preview(this, *ppRelatorio,
-            planilhasDoRelatorio(&dados.cds_Relatorio, &dados.cds_RelEntradas,
-                                 dados.filtroDaExecucao()),
-            acoesDeRastreio(dados, dados.filtroDaExecucao().idLinhaProducao));
+            planilhasDoRelatorio(&dados_.cds_Relatorio, &dados_.cds_RelEntradas,
+                                 dados_.filtroDaExecucao()),
+            acoesDeRastreio(dados_, dados_.filtroDaExecucao().idLinhaProducao));
 }
 
 void TF_RRastreabilidadeSinteseDesossa::imprime() {

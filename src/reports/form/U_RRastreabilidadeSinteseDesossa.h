@@ -36,6 +36,26 @@ public:
     explicit TF_RRastreabilidadeSinteseDesossa(QWidget* parent = nullptr);
     ~TF_RRastreabilidadeSinteseDesossa() override;
 
+    // What the controls hold now, read and checked: a run takes it once, when it starts, and
+    // hands it to the data layer; the lookups take it for their statements. A date field whose
+    // text is not a date, or a range that ends before it starts, is refused here (message, focus
+    // back) with a silent stop; an order line that is no integer throws its conversion error.
+    // A range counts while its switch keeps its fields enabled.
+    FiltroRastreabilidade filtro() const;
+
+    // Cancels the data step of the run in progress; nothing when none runs.
+    void cancelaExecucao();
+    bool executando() const { return andamento_ != nullptr; }
+
+protected:
+    // Both tool-bar buttons run this; the sender tells preview from print.
+    void B_VisualizaClick(QObject* Sender) override;
+    void B_ImprimeClick(QObject* Sender) override;
+    void showEvent(QShowEvent* event) override;
+    // Closing while a run reads its data cancels the run and keeps the window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* Label1;
     QComboBox* dblLinhaProducao;  // items: DESCRICAO, item data: ID_LINHA_PRODUCAO
     QLabel* Label2;
@@ -59,21 +79,13 @@ public:
     QToolButton* b_pesquisaDestino;
     QLabel* lblDestinos;
     // Shown while a run reads its data, with its Cancel button (Esc does the same).
-    PainelAndamento* pnlAndamento;
+    PainelAndamento* pnlAndamento_;
 
     // The data chains (line list, the two report data sets) and the only writer of the IN-list
     // keys.
-    RelatorioDados dados;
-    // Over dados' data sets; its header is written from the filter of dados' last run.
+    RelatorioDados dados_;
+    // Over dados_' data sets; its header is written from the filter of dados_' last run.
     std::unique_ptr<report::Report> ppRelatorio;
-
-    // What the controls hold now, read and checked: a run takes it once, when it starts, and
-    // hands it to the data layer; the lookups take it for their statements. A date field whose
-    // text is not a date, or a range that ends before it starts, is refused here (message, focus
-    // back) with a silent stop; an order line that is no integer throws its conversion error.
-    // A range counts while its switch keeps its fields enabled (HabilitaDataProducao,
-    // HabilitaDataAbate).
-    FiltroRastreabilidade filtro() const;
 
     void FormShow();
     void HabilitaDataProducao(bool habilita);
@@ -84,23 +96,11 @@ public:
     void edtDestinosExit();
     void btnOrdemProducaoClick();
     void b_pesquisaDestinoClick();
-    // Both tool-bar buttons run this; the sender tells preview from print.
-    void B_VisualizaClick(QObject* Sender) override;
-    void B_ImprimeClick(QObject* Sender) override;
-    // Cancels the data step of the run in progress; nothing when none runs.
-    void cancelaExecucao();
-    bool executando() const { return andamento_ != nullptr; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    // Closing while a run reads its data cancels the run and keeps the window.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void criaControles();
     void ancoraControles();
-    // Whether the range starting at `inicio` is switched on; a run disabling the whole window
-    // does not switch it off.
+    // Whether the range starting at `inicio` is switched on (HabilitaDataProducao,
+    // HabilitaDataAbate); a run disabling the whole window does not switch it off.
     bool periodoLigado(const EditorData* inicio) const;
     // Refuses a range that ends before it starts (message, focus on its end, silent stop).
     void confereOrdem(EditorData* inicio, EditorData* fim, const QString& periodo) const;
@@ -110,7 +110,7 @@ private:
 
     QList<QObject*> filtrosDosMemos_;
     // The data step of a run: without blocking on PostgreSQL (the window keeps painting and
-    // shows pnlAndamento), blocking under the wait cursor on Oracle.
+    // shows pnlAndamento_), blocking under the wait cursor on Oracle.
     void executaDados();
     AndamentoRelatorio* andamento_ = nullptr;
     QShortcut* escCancela_ = nullptr;

@@ -3,12 +3,17 @@
 // PDF. The file holds exactly the pages, copies and order asked for (the copies made once, by
 // the module or by the queue, never by both), and the job carries the report's name.
 #include "ConnectedModule.h"
+#include "JanelaRelatorio.h"
 #include "ReportScenario.h"
+#include "data/U_Routines.h"
 #include "engine/report/ReportGenerator.h"
 #include "forms/U_Preview7.h"
 #include "lookup/DialogosPesquisa.h"
+#include "reports/RelatorioBeforePrint.h"
+#include "reports/RelatorioDados.h"
 #include "reports/form/U_RRastreabilidadeSinteseDesossa.h"
 #include "support/CupsQueue.h"
+#include "support/Named.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +113,7 @@ class PrintQueue : public ::testing::TestWithParam<Caso> {
 protected:
     ~PrintQueue() override {
         if (!form) return;
+        ctrl.reset();
         form.reset();
         liberaDialogosPesquisa();
     }
@@ -127,10 +133,11 @@ protected:
         }
         criaDialogosPesquisa(nullptr);
         form = std::make_unique<TF_RRastreabilidadeSinteseDesossa>();
+        ctrl = std::make_unique<test::ControlesRelatorio>(form.get());
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
+        for (EditorData* d : {ctrl->dtDataInicio, ctrl->dtDataFim})
             d->setDate(test::ReportScenario::kDia);
     }
 
@@ -150,6 +157,7 @@ protected:
     std::unique_ptr<test::ReportScenario> cenario;
     std::unique_ptr<test::ConnectedModule> modulo;
     std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
+    std::unique_ptr<test::ControlesRelatorio> ctrl;
     bool dialogoVisto = false;
 };
 
@@ -160,7 +168,7 @@ TEST_P(PrintQueue, PdfHasThePagesCopiesOrderAndName) {
 
     if (c.caminho == Caminho::Imprime) {
         quandoODialogoAbrir(c);
-        form->B_Imprime->click();
+        ctrl->B_Imprime->click();
     } else {
         // In the preview the run opened: its print button, then the window closed.
         bool previewVisto = false;
@@ -169,17 +177,21 @@ TEST_P(PrintQueue, PdfHasThePagesCopiesOrderAndName) {
             [&] {
                 previewVisto = true;
                 quandoODialogoAbrir(c);
-                CF_Preview7->B_Imprime->click();
+                test::named<QToolButton>(CF_Preview7, "B_Imprime")->click();
                 CF_Preview7->close();
             });
-        form->B_Visualiza->click();
+        ctrl->B_Visualiza->click();
         EXPECT_TRUE(previewVisto);
     }
     ASSERT_TRUE(dialogoVisto);
 
     std::vector<int> esperadas = c.folhas;
     if (esperadas.empty()) {
-        report::ReportGenerator paginas(*form->ppRelatorio);
+        // Every page of the report: the window's filter run again into a report of its own.
+        RelatorioDados dados;
+        dados.executa(form->filtro());
+        const auto relatorio = criaRelatorio(dados, [] { return LogotipoEmpresa(); });
+        report::ReportGenerator paginas(*relatorio);
         paginas.generateAll();
         esperadas.resize(size_t(paginas.pageCount()));
         std::iota(esperadas.begin(), esperadas.end(), 1);
@@ -224,7 +236,7 @@ TEST_F(PrintQueue, ThePrinterChosenServesTheNextPrint) {
         ate->setValue(3);
         dialogo.accept();
     });
-    form->B_Imprime->click();
+    ctrl->B_Imprime->click();
     ASSERT_EQ(test::pdfInfo(arquivo, QStringLiteral("Pages")).toInt(), 2);
 
     struct Visto {
@@ -242,14 +254,14 @@ TEST_F(PrintQueue, ThePrinterChosenServesTheNextPrint) {
     };
     Visto janela, preview;
     test::whenReady(dialogoAberto, [&] { olha(janela); });
-    form->B_Imprime->click();
+    ctrl->B_Imprime->click();
     test::whenReady([] { return CF_Preview7 && QApplication::activeModalWidget() == CF_Preview7; },
                     [&] {
                         test::whenReady(dialogoAberto, [&] { olha(preview); });
-                        CF_Preview7->B_Imprime->click();
+                        test::named<QToolButton>(CF_Preview7, "B_Imprime")->click();
                         CF_Preview7->close();
                     });
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
 
     for (const Visto* visto : {&janela, &preview}) {
         EXPECT_TRUE(visto->dialogo);

@@ -3,6 +3,7 @@
 // the statement on the server, opens no preview, says "Relatório cancelado." and leaves the
 // session ready for the next run.
 #include "ConnectedModule.h"
+#include "JanelaRelatorio.h"
 #include "ReportScenario.h"
 #include "forms/U_Preview7.h"
 #include "lookup/DialogosPesquisa.h"
@@ -46,16 +47,18 @@ protected:
           modulo(banco.connectionText()) {
         criaDialogosPesquisa(nullptr);
         form = std::make_unique<TF_RRastreabilidadeSinteseDesossa>();
+        ctrl = std::make_unique<ControlesRelatorio>(form.get());
         const int produto = cenario.produto({});
         ordem = cenario.ordem(cenario.linha());
         cenario.lote({.item = cenario.item({.ordem = ordem, .produto = produto})});
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
+        for (EditorData* d : {ctrl->dtDataInicio, ctrl->dtDataFim})
             d->setDate(ReportScenario::kDia);
     }
     ~RelatorioCancelaTest() override {
+        ctrl.reset();
         form.reset();
         liberaDialogosPesquisa();
     }
@@ -74,6 +77,7 @@ protected:
     ReportScenario cenario;
     ConnectedModule modulo;
     std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
+    std::unique_ptr<ControlesRelatorio> ctrl;
     int ordem = 0;
 };
 
@@ -88,7 +92,7 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     if (caso.ordensDigitadas > 0) {
         QStringList ordens{QString::number(ordem)};
         for (int i = 1; i <= caso.ordensDigitadas; ++i) ordens << QString::number(900000 + i);
-        form->edtOrdemProducao->setPlainText(ordens.join(u'\n'));
+        ctrl->edtOrdemProducao->setPlainText(ordens.join(u'\n'));
     }
 
     // Turns of the window's loop seen while the statement waits on the lock: the run is
@@ -96,12 +100,15 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     int batidas = 0;
     bool cancelou = false, painelVisivel = false, segundaRecusada = false, previewVisto = false;
     QString fase, mensagem;
+    int linhas = -1, camposDasEntradas = -1;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         if (CF_Preview7) {
             previewVisto = true;
+            linhas = producaoDoPreview().rowCount();
+            camposDasEntradas = entradasDoPreview().fieldCount();
             CF_Preview7->close();
         }
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -111,16 +118,16 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
         }
         if (cancelou || !form->executando() || !moduloEsperaTrava()) return;
         if (++batidas < 3) return;
-        painelVisivel = form->pnlAndamento->isVisible();
-        fase = form->pnlAndamento->lblFase->text();
+        painelVisivel = ctrl->pnlAndamento->isVisible();
+        fase = ctrl->pnlAndamento->lblFase->text();
         cursor = form->cursor().shape();
         // The tool bar's guard refuses a second run while this one waits.
-        form->B_Visualiza->click();
+        ctrl->B_Visualiza->click();
         segundaRecusada = form->executando() && !QApplication::activeModalWidget();
         cancelou = true;
         switch (caso.como) {
             case Como::Botao:
-                form->pnlAndamento->btnCancelar->click();
+                ctrl->pnlAndamento->btnCancelar->click();
                 break;
             case Como::Esc:
                 QTest::keyClick(form.get(), Qt::Key_Escape);
@@ -131,7 +138,7 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
         }
     });
     vigia.start();
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
     ASSERT_TRUE(admin.rollback());
 
     EXPECT_TRUE(cancelou);
@@ -144,18 +151,18 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
     // The loop kept turning while the statement waited on the server.
     EXPECT_EQ(batidas, 3);
     EXPECT_FALSE(form->executando());
-    EXPECT_FALSE(form->pnlAndamento->isVisible());
+    EXPECT_FALSE(ctrl->pnlAndamento->isVisible());
     EXPECT_FALSE(form->botaoClicado());
     EXPECT_TRUE(form->isVisible());  // closing during a run only cancels it
 
     // The same session runs the next report.
     mensagem.clear();
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
     vigia.stop();
     EXPECT_TRUE(previewVisto);
     EXPECT_TRUE(mensagem.isEmpty()) << mensagem.toStdString();
-    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 1);
-    EXPECT_GE(form->dados.cds_RelEntradas.fieldCount(), 1);
+    EXPECT_EQ(linhas, 1);
+    EXPECT_GE(camposDasEntradas, 1);
 }
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& caso) {

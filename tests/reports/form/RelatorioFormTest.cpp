@@ -22,11 +22,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -38,7 +40,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "JanelaRelatorio.h"
 #include "controls/EditorData.h"
+#include "support/Named.h"
 #include "support/Waits.h"
 
 namespace desossa::test {
@@ -87,8 +91,10 @@ protected:
         : banco(QStringLiteral("relatorio_form")), cenario(banco), modulo(banco.connectionText()) {
         criaDialogosPesquisa(nullptr);
         form = std::make_unique<TF_RRastreabilidadeSinteseDesossa>();
+        ctrl = std::make_unique<ControlesRelatorio>(form.get());
     }
     ~RelatorioFormTest() override {
+        ctrl.reset();
         form.reset();
         liberaDialogosPesquisa();
     }
@@ -100,7 +106,7 @@ protected:
     }
     // The filters of the scenario's day: the form's dates set to it by hand.
     void diaDoCenario() {
-        for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
+        for (EditorData* d : {ctrl->dtDataInicio, ctrl->dtDataFim})
             d->setDate(ReportScenario::kDia);
     }
     // Rows under `chave` as the module's session sees them.
@@ -131,7 +137,7 @@ protected:
                         });
         auto preview =
             quandoModal([r](QWidget* w) { return r->preview = w == CF_Preview7; }, [](QWidget*) {});
-        form->B_Visualiza->click();
+        ctrl->B_Visualiza->click();
         QApplication::processEvents();
         r->caixa = *visto;
         return *r;
@@ -148,6 +154,7 @@ protected:
     ReportScenario cenario;
     ConnectedModule modulo;
     std::unique_ptr<TF_RRastreabilidadeSinteseDesossa> form;
+    std::unique_ptr<ControlesRelatorio> ctrl;
 };
 
 TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
@@ -158,23 +165,23 @@ TEST_F(RelatorioFormTest, ShowingSetsTheDefaultsAndClearsKey1) {
     mostra();
 
     QStringList itens;
-    for (int i = 0; i < form->dblLinhaProducao->count(); ++i)
-        itens << form->dblLinhaProducao->itemText(i);
+    for (int i = 0; i < ctrl->dblLinhaProducao->count(); ++i)
+        itens << ctrl->dblLinhaProducao->itemText(i);
     EXPECT_EQ(itens,
               (QStringList{QStringLiteral("<Todas>"), QStringLiteral("%1 - Desossa").arg(linha)}));
-    EXPECT_EQ(form->dblLinhaProducao->currentData().toInt(), 0);
+    EXPECT_EQ(ctrl->dblLinhaProducao->currentData().toInt(), 0);
 
     const QDate hoje = DataHoraServidor().date();
-    EXPECT_EQ(form->dtDataInicio->date(), hoje);
-    EXPECT_EQ(form->dtDataFim->date(), hoje);
-    EXPECT_EQ(form->dtDataAbateInicio->date(), hoje.addDays(-1));
-    EXPECT_EQ(form->dtDataAbateFim->date(), hoje.addDays(-1));
-    EXPECT_TRUE(form->dtDataInicio->isEnabled());
-    EXPECT_FALSE(form->dtDataAbateFim->isEnabled());
+    EXPECT_EQ(ctrl->dtDataInicio->date(), hoje);
+    EXPECT_EQ(ctrl->dtDataFim->date(), hoje);
+    EXPECT_EQ(ctrl->dtDataAbateInicio->date(), hoje.addDays(-1));
+    EXPECT_EQ(ctrl->dtDataAbateFim->date(), hoje.addDays(-1));
+    EXPECT_TRUE(ctrl->dtDataInicio->isEnabled());
+    EXPECT_FALSE(ctrl->dtDataAbateFim->isEnabled());
     EXPECT_TRUE(form->filtro().filtrarDataProducao);
     EXPECT_FALSE(form->filtro().filtrarDataAbate);
-    EXPECT_EQ(form->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
-    EXPECT_EQ(form->lblDestinos->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(ctrl->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(ctrl->lblDestinos->text(), QStringLiteral("<Todos>"));
     EXPECT_TRUE(chave(1).isEmpty());
 }
 
@@ -188,13 +195,13 @@ TEST_F(RelatorioFormTest, EveryCaptionIsWholeWithThePlatformsFonts) {
         EXPECT_LE(w->geometry().right(), form->clientArea()->width())
             << w->objectName().toStdString();
     }
-    const QCheckBox* pecas[] = {form->cbTraseiro, form->cbPontaAgulha, form->cbDianteiro};
+    const QCheckBox* pecas[] = {ctrl->cbTraseiro, ctrl->cbPontaAgulha, ctrl->cbDianteiro};
     for (int i = 0; i + 1 < 3; ++i)
         EXPECT_GT(pecas[i + 1]->x(), pecas[i]->x() + pecas[i]->sizeHint().width())
             << pecas[i]->objectName().toStdString();
     // Tool-bar captions: the bold caption and its underline under the 12-pixel image, inside
     // the button and the tool bar.
-    for (QToolButton* b : {form->B_Visualiza, form->B_Imprime, form->B_Sair}) {
+    for (QToolButton* b : {ctrl->B_Visualiza, ctrl->B_Imprime, ctrl->B_Sair}) {
         const QFontMetrics fm(b->font());
         const QString texto = b->text().remove(u'&');
         EXPECT_GE(b->width(), fm.horizontalAdvance(texto) + 4) << texto.toStdString();
@@ -207,31 +214,31 @@ TEST_F(RelatorioFormTest, EveryCaptionIsWholeWithThePlatformsFonts) {
     const QImage faixa = form->Panel_TopToolBar->grab().toImage();
     EXPECT_EQ(QColor(faixa.pixel(faixa.width() / 2, 2)), QColor(Qt::white));
     // The last control still fits in the window.
-    EXPECT_LE(form->edtDestinos->mapTo(form.get(), QPoint(0, form->edtDestinos->height())).y(),
+    EXPECT_LE(ctrl->edtDestinos->mapTo(form.get(), QPoint(0, ctrl->edtDestinos->height())).y(),
               form->height());
 }
 
 TEST_F(RelatorioFormTest, DateSwitchesAndMemoCaptionsFollowTheControls) {
     mostra();
-    form->cbFiltrarDataAbate->click();
-    EXPECT_TRUE(form->dtDataAbateInicio->isEnabled());
+    ctrl->cbFiltrarDataAbate->click();
+    EXPECT_TRUE(ctrl->dtDataAbateInicio->isEnabled());
     EXPECT_TRUE(form->filtro().filtrarDataAbate);
-    form->cbFiltrarDataProducao->click();
-    EXPECT_FALSE(form->dtDataFim->isEnabled());
+    ctrl->cbFiltrarDataProducao->click();
+    EXPECT_FALSE(ctrl->dtDataFim->isEnabled());
     EXPECT_FALSE(form->filtro().filtrarDataProducao);
 
     const struct {
         const char* texto;
         const char* legenda;
     } casos[] = {{"", "< Todos >"}, {" \n \t", "< Todos >"}, {"123", ""}, {"\n7\n", ""}};
-    for (QPlainTextEdit* memo : {form->edtOrdemProducao, form->edtDestinos}) {
+    for (QPlainTextEdit* memo : {ctrl->edtOrdemProducao, ctrl->edtDestinos}) {
         QLabel* legenda =
-            memo == form->edtOrdemProducao ? form->lblOrdemProducao : form->lblDestinos;
+            memo == ctrl->edtOrdemProducao ? ctrl->lblOrdemProducao : ctrl->lblDestinos;
         for (const auto& c : casos) {
             memo->setPlainText(QString::fromUtf8(c.texto));
             memo->setFocus();
             QApplication::processEvents();
-            form->dblLinhaProducao->setFocus();  // leaving the memo runs its exit handler
+            ctrl->dblLinhaProducao->setFocus();  // leaving the memo runs its exit handler
             QApplication::processEvents();
             EXPECT_EQ(legenda->text(), QString::fromUtf8(c.legenda))
                 << memo->objectName().toStdString() << " '" << c.texto << "'";
@@ -258,10 +265,10 @@ TEST_F(RelatorioFormTest, DateFieldsLookDisabledWhenTheyAre) {
     };
     const auto confere = [&](const char* quando, bool producao, bool abate) {
         SCOPED_TRACE(quando);
-        const std::pair<EditorData*, bool> campos[] = {{form->dtDataInicio, producao},
-                                                       {form->dtDataFim, producao},
-                                                       {form->dtDataAbateInicio, abate},
-                                                       {form->dtDataAbateFim, abate}};
+        const std::pair<EditorData*, bool> campos[] = {{ctrl->dtDataInicio, producao},
+                                                       {ctrl->dtDataFim, producao},
+                                                       {ctrl->dtDataAbateInicio, abate},
+                                                       {ctrl->dtDataAbateFim, abate}};
         for (const auto& [d, habilitado] : campos) {
             SCOPED_TRACE(d->objectName().toStdString());
             const Aparencia a = aparencia(d);
@@ -274,9 +281,9 @@ TEST_F(RelatorioFormTest, DateFieldsLookDisabledWhenTheyAre) {
         }
     };
     confere("shown", true, false);
-    form->cbFiltrarDataAbate->click();
+    ctrl->cbFiltrarDataAbate->click();
     confere("slaughter switched on", true, true);
-    form->cbFiltrarDataAbate->click();
+    ctrl->cbFiltrarDataAbate->click();
     confere("slaughter switched off again", true, false);
     // A run disables the whole window while it reads.
     form->clientArea()->setEnabled(false);
@@ -295,31 +302,31 @@ TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed)
         const char* texto;
         QWidget* foco;
     } casos[] = {
-        {"Tab leaves the orders", form->edtOrdemProducao,
+        {"Tab leaves the orders", ctrl->edtOrdemProducao,
          [](QWidget* m) {
              QTest::keyClicks(m, QStringLiteral("100018"));
              QTest::keyClick(m, Qt::Key_Tab);
          },
-         "100018", form->edtDestinos},
-        {"Shift+Tab leaves the destinations backwards", form->edtDestinos,
+         "100018", ctrl->edtDestinos},
+        {"Shift+Tab leaves the destinations backwards", ctrl->edtDestinos,
          [](QWidget* m) {
              QTest::keyClicks(m, QStringLiteral("AR"));
              QTest::keyClick(m, Qt::Key_Backtab, Qt::ShiftModifier);
          },
-         "AR", form->edtOrdemProducao},
-        {"Ctrl+Enter breaks the line", form->edtOrdemProducao,
+         "AR", ctrl->edtOrdemProducao},
+        {"Ctrl+Enter breaks the line", ctrl->edtOrdemProducao,
          [](QWidget* m) {
              QTest::keyClicks(m, QStringLiteral("100018"));
              QTest::keyClick(m, Qt::Key_Return, Qt::ControlModifier);
              QTest::keyClicks(m, QStringLiteral("100033"));
          },
-         "100018\n100033", form->edtOrdemProducao},
-        {"Enter moves on", form->edtOrdemProducao,
+         "100018\n100033", ctrl->edtOrdemProducao},
+        {"Enter moves on", ctrl->edtOrdemProducao,
          [](QWidget* m) {
              QTest::keyClicks(m, QStringLiteral("100018"));
              QTest::keyClick(m, Qt::Key_Return);
          },
-         "100018", form->edtDestinos},
+         "100018", ctrl->edtDestinos},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -338,10 +345,10 @@ TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed)
     // Values pasted with blanks of every kind reach the IN-list trimmed.
     const int ordem = ordemComLote(cenario.linha());
     diaDoCenario();
-    form->edtOrdemProducao->setPlainText(QStringLiteral(" %1\t\n\t%1 \n\u00a0\n").arg(ordem));
-    form->edtDestinos->setPlainText(QStringLiteral("AR\t\n  MI\u00a0"));
+    ctrl->edtOrdemProducao->setPlainText(QStringLiteral(" %1\t\n\t%1 \n\u00a0\n").arg(ordem));
+    ctrl->edtDestinos->setPlainText(QStringLiteral("AR\t\n  MI\u00a0"));
     auto visto = quandoModal([](QWidget* w) { return w == CF_Preview7; }, [](QWidget*) {});
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
     EXPECT_TRUE(*visto);
     EXPECT_EQ(chave(1), QStringList{QString::number(ordem)});
     EXPECT_EQ(chave(3), (QStringList{QStringLiteral("AR"), QStringLiteral("MI")}));
@@ -349,15 +356,15 @@ TEST_F(RelatorioFormTest, MemoKeysMoveTheFocusOrBreakTheLineAndValuesAreTrimmed)
 
 TEST_F(RelatorioFormTest, ATypedDateThatIsNoDateStopsTheRunWithAMessage) {
     mostra();
-    form->dtDataFim->setFocus();
-    form->dtDataFim->selectAll();
-    QTest::keyClicks(form->dtDataFim, QStringLiteral("31022026"));
+    ctrl->dtDataFim->setFocus();
+    ctrl->dtDataFim->selectAll();
+    QTest::keyClicks(ctrl->dtDataFim, QStringLiteral("31022026"));
     // Leaving the field (the run takes the focus away) shows the one refusal; nothing runs.
     const Recusa r = visualizaRecusado();
     EXPECT_TRUE(r.caixa);
     EXPECT_TRUE(r.texto.contains(QStringLiteral("31/02/2026"))) << r.texto.toStdString();
     EXPECT_FALSE(r.preview);
-    EXPECT_EQ(form->dtDataFim->displayText(), QStringLiteral("31/02/2026"));
+    EXPECT_EQ(ctrl->dtDataFim->displayText(), QStringLiteral("31/02/2026"));
     EXPECT_FALSE(form->botaoClicado());
 }
 
@@ -380,10 +387,9 @@ TEST_F(RelatorioFormTest, AnInvertedRangeStopsTheRunWithTheBatchsMessage) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         diaDoCenario();
-        form->cbFiltrarDataAbate->setChecked(c.abate);
-        form->cbFiltrarDataAbateClick();
-        EditorData* inicio = c.abate ? form->dtDataAbateInicio : form->dtDataInicio;
-        EditorData* fim = c.abate ? form->dtDataAbateFim : form->dtDataFim;
+        if (ctrl->cbFiltrarDataAbate->isChecked() != c.abate) ctrl->cbFiltrarDataAbate->click();
+        EditorData* inicio = c.abate ? ctrl->dtDataAbateInicio : ctrl->dtDataInicio;
+        EditorData* fim = c.abate ? ctrl->dtDataAbateFim : ctrl->dtDataFim;
         inicio->setDate(QDate(2026, 12, 15));
         fim->setDate(QDate(2026, 12, 9));
         const Recusa r = visualizaRecusado();
@@ -401,9 +407,9 @@ TEST_F(RelatorioFormTest, AnInvertedRangeStopsTheRunWithTheBatchsMessage) {
 TEST_F(RelatorioFormTest, TabOrderFollowsTheScreen) {
     mostra();
     // The slaughter dates take the focus only while their switch is on.
-    form->cbFiltrarDataAbate->setChecked(true);
-    form->cbFiltrarDataAbateClick();
-    form->dblLinhaProducao->setFocus();
+    ctrl->cbFiltrarDataAbate->click();
+    ASSERT_TRUE(ctrl->cbFiltrarDataAbate->isChecked());
+    ctrl->dblLinhaProducao->setFocus();
     QStringList nomes;
     std::vector<QPoint> lugares;
     for (int i = 0; i < 12; ++i) {
@@ -430,26 +436,26 @@ TEST_F(RelatorioFormTest, TabOrderFollowsTheScreen) {
 TEST_F(RelatorioFormTest, AResizedWindowGivesTheMemosTheRoom) {
     mostra();
     const QSize projetado = form->size();
-    const QRect ordens = form->edtOrdemProducao->geometry();
-    const QRect destinos = form->edtDestinos->geometry();
+    const QRect ordens = ctrl->edtOrdemProducao->geometry();
+    const QRect destinos = ctrl->edtDestinos->geometry();
     form->resize(projetado + QSize(300, 200));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->clientArea()->width() > 700; }));
-    const QRect ordensDepois = form->edtOrdemProducao->geometry();
-    const QRect destinosDepois = form->edtDestinos->geometry();
+    const QRect ordensDepois = ctrl->edtOrdemProducao->geometry();
+    const QRect destinosDepois = ctrl->edtDestinos->geometry();
     EXPECT_EQ(ordensDepois.width(), ordens.width() + 300);
     EXPECT_EQ(ordensDepois.height(), ordens.height() + 100);
     EXPECT_EQ(destinosDepois.height(), destinos.height() + 100);
     EXPECT_EQ(destinosDepois.top(), destinos.top() + 100);
     // Nothing overlaps, and the search buttons and captions keep to the memos' right.
-    EXPECT_LT(ordensDepois.bottom(), form->lblDestino->geometry().top() + 4);
-    EXPECT_GT(form->btnOrdemProducao->geometry().left(), ordensDepois.right());
-    EXPECT_GT(form->b_pesquisaDestino->geometry().left(), destinosDepois.right());
+    EXPECT_LT(ordensDepois.bottom(), ctrl->lblDestino->geometry().top() + 4);
+    EXPECT_GT(ctrl->btnOrdemProducao->geometry().left(), ordensDepois.right());
+    EXPECT_GT(ctrl->b_pesquisaDestino->geometry().left(), destinosDepois.right());
     EXPECT_LE(destinosDepois.bottom(), form->clientArea()->height());
-    EXPECT_LE(form->lblDestinos->geometry().right(), form->clientArea()->width());
+    EXPECT_LE(ctrl->lblDestinos->geometry().right(), form->clientArea()->width());
     // Back to the design, and no smaller.
     form->resize(100, 100);
     EXPECT_EQ(form->size(), projetado);
-    EXPECT_EQ(form->edtOrdemProducao->geometry(), ordens);
+    EXPECT_EQ(ctrl->edtOrdemProducao->geometry(), ordens);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
@@ -457,12 +463,14 @@ TEST_F(RelatorioFormTest, AResizedWindowGivesTheMemosTheRoom) {
 // that nothing matched.
 TEST_F(RelatorioFormTest, ARunWithoutRowsShowsTheHeaderAndSaysSo) {
     mostra();
-    for (EditorData* d : {form->dtDataInicio, form->dtDataFim})
+    for (EditorData* d : {ctrl->dtDataInicio, ctrl->dtDataFim})
         d->setDate(ReportScenario::kDia.addDays(40));
     QStringList textos;
+    int linhasDoRelatorio = -1;
     auto visto = quandoModal([](QWidget* w) { return w == CF_Preview7; },
                              [&](QWidget*) {
-                                 report::ReportGenerator paginas(*form->ppRelatorio);
+                                 linhasDoRelatorio = producaoDoPreview().rowCount();
+                                 report::ReportGenerator paginas(relatorioDoPreview());
                                  paginas.generateAll();
                                  ASSERT_EQ(paginas.pageCount(), 1);
                                  const auto pagina = paginas.page(0);
@@ -470,9 +478,9 @@ TEST_F(RelatorioFormTest, ARunWithoutRowsShowsTheHeaderAndSaysSo) {
                                  for (const report::PageItem* item : pagina->textItems())
                                      textos << pagina->text(*item).toString();
                              });
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
     EXPECT_TRUE(*visto);
-    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 0);
+    EXPECT_EQ(linhasDoRelatorio, 0);
     const QString data = ReportScenario::kDia.addDays(40).toString(QStringLiteral("dd/MM/yyyy"));
     for (const QString& texto : {QStringLiteral("Linha de Produção: <Todas>"),
                                  QStringLiteral("Data Produção: %1 A %1").arg(data),
@@ -487,14 +495,20 @@ TEST_F(RelatorioFormTest, PreviewRunsTheDataStepAndReleasesTheWindow) {
     diaDoCenario();
 
     bool gerado = false;
-    auto visto = quandoModal([](QWidget* w) { return w == CF_Preview7; },
-                             [&](QWidget*) { gerado = CF_Preview7 && CF_Preview7->Executed; });
-    form->B_Visualiza->click();
+    int linhasDoRelatorio = -1;
+    auto visto = quandoModal(
+        [](QWidget* w) { return w == CF_Preview7; },
+        [&](QWidget*) {
+            linhasDoRelatorio = producaoDoPreview().rowCount();
+            gerado = CF_Preview7 &&
+                     test::named<ui::ReportViewer>(CF_Preview7, "ppViewer1")->isGenerated();
+        });
+    ctrl->B_Visualiza->click();
 
     EXPECT_TRUE(*visto);
     EXPECT_TRUE(gerado);
     EXPECT_EQ(CF_Preview7, nullptr);
-    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 1);
+    EXPECT_EQ(linhasDoRelatorio, 1);
     EXPECT_EQ(chave(1), QStringList{QString::number(ordem)});
     EXPECT_EQ(chave(2),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
@@ -506,7 +520,7 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
     const int ordem = ordemComLote(linha);
     mostra();
     diaDoCenario();
-    form->edtOrdemProducao->setPlainText(QString::number(ordem));
+    ctrl->edtOrdemProducao->setPlainText(QString::number(ordem));
 
     QStringList cabecalho;
     const QTemporaryDir pasta;
@@ -515,19 +529,25 @@ TEST_F(RelatorioFormTest, PagesMadeLaterStillShowTheFiltersTheRunStartedWith) {
         [](QWidget* w) { return w == CF_Preview7; },
         [&](QWidget*) {
             // The controls change while the run's report is out: pages made now show the run.
-            form->edtOrdemProducao->setPlainText(QStringLiteral("999"));
-            form->cbTraseiro->setChecked(false);
-            form->dblLinhaProducao->setCurrentIndex(form->dblLinhaProducao->findData(linha));
-            report::ReportGenerator paginas(*form->ppRelatorio);
+            ctrl->edtOrdemProducao->setPlainText(QStringLiteral("999"));
+            ctrl->cbTraseiro->setChecked(false);
+            ctrl->dblLinhaProducao->setCurrentIndex(ctrl->dblLinhaProducao->findData(linha));
+            report::ReportGenerator paginas(relatorioDoPreview());
             paginas.generateAll();
             for (const char16_t* nome : {u"ppLabel20", u"ppLabel16", u"pplblTipoPeca"}) {
-                const QString legenda = form->ppRelatorio->object<report::Label>(nome).caption;
+                const QString legenda = relatorioDoPreview().object<report::Label>(nome).caption;
                 if (paginas.page(0)->findText(legenda)) cabecalho << legenda;
             }
-            // So does the workbook's summary sheet.
-            CF_Preview7->exporta({planilha, table::ExportFormat::Xlsx});
+            // So does the workbook's summary sheet, exported from the preview.
+            quandoModal(
+                [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                [&](QWidget* w) {
+                    w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(planilha);
+                    static_cast<QDialog*>(w)->accept();
+                });
+            test::named<QToolButton>(CF_Preview7, "B_Exporta")->click();
         });
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
 
     EXPECT_TRUE(*visto);
     const QStringList esperado{
@@ -557,11 +577,13 @@ TEST_F(RelatorioFormTest, PrintAsksThePrinterDialogAndOpensNoPreview) {
             return qobject_cast<QPrintDialog*>(w) != nullptr;
         },
         [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->B_Imprime->click();
+    ctrl->B_Imprime->click();
 
     EXPECT_TRUE(*visto);
     EXPECT_FALSE(previewAberto);
-    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 1);
+    // The run read its data before asking: its filters are in the keys (every run writes key 2).
+    EXPECT_EQ(chave(2),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 TEST_F(RelatorioFormTest, OrderLookupOffersOnlyOrdersNotTypedAndAppendsThePicked) {
@@ -570,7 +592,7 @@ TEST_F(RelatorioFormTest, OrderLookupOffersOnlyOrdersNotTypedAndAppendsThePicked
     const int outra = cenario.ordem(linha);
     mostra();
     diaDoCenario();
-    form->edtOrdemProducao->setPlainText(QString::number(digitada));
+    ctrl->edtOrdemProducao->setPlainText(QString::number(digitada));
 
     int oferecidas = -1;
     auto visto = quandoModal(ePesquisa, [&](QWidget*) {
@@ -578,34 +600,37 @@ TEST_F(RelatorioFormTest, OrderLookupOffersOnlyOrdersNotTypedAndAppendsThePicked
         F_PesquisaGlobal7Report->b_SelecionarTodosClick();
         F_PesquisaGlobal7Report->B_OKClick();
     });
-    form->btnOrdemProducao->click();
+    ctrl->btnOrdemProducao->click();
 
     EXPECT_TRUE(*visto);
     EXPECT_EQ(oferecidas, 1);
-    EXPECT_EQ(linhas(form->edtOrdemProducao),
+    EXPECT_EQ(linhas(ctrl->edtOrdemProducao),
               (QStringList{QString::number(digitada), QString::number(outra)}));
-    EXPECT_EQ(form->lblOrdemProducao->text(), QString());
+    EXPECT_EQ(ctrl->lblOrdemProducao->text(), QString());
 
     // Cancelled: the memo stays as it was.
     auto cancelado =
         quandoModal(ePesquisa, [](QWidget*) { F_PesquisaGlobal7Report->B_CancelaClick(); });
-    QTest::keyClick(form->edtOrdemProducao, Qt::Key_F3);  // F3 in the memo opens its lookup
+    QTest::keyClick(ctrl->edtOrdemProducao, Qt::Key_F3);  // F3 in the memo opens its lookup
     EXPECT_TRUE(*cancelado);
-    EXPECT_EQ(linhas(form->edtOrdemProducao),
+    EXPECT_EQ(linhas(ctrl->edtOrdemProducao),
               (QStringList{QString::number(digitada), QString::number(outra)}));
 }
 
 TEST_F(RelatorioFormTest, AnOrderLineThatIsNoIntegerStopsTheLookup) {
     mostra();
-    form->edtOrdemProducao->setPlainText(QStringLiteral("12\nabc"));
+    ctrl->edtOrdemProducao->setPlainText(QStringLiteral("12\nabc"));
     bool aberto = false;
     auto visto = quandoModal(ePesquisa, [&](QWidget*) { aberto = true; });
-    try {
-        form->btnOrdemProducaoClick();
-        ADD_FAILURE() << "no error";
-    } catch (const ModuleError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'abc' is not a valid integer value"));
-    }
+    QString mensagem;
+    auto caixa = quandoModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                             [&](QWidget* w) {
+                                 mensagem = static_cast<QMessageBox*>(w)->text();
+                                 static_cast<QMessageBox*>(w)->accept();
+                             });
+    ctrl->btnOrdemProducao->click();
+    EXPECT_TRUE(*caixa);
+    EXPECT_EQ(mensagem, QStringLiteral("'abc' is not a valid integer value"));
     QApplication::processEvents();
     EXPECT_FALSE(aberto);
     // Found when the filter is read: key 1 was not rewritten, not even with the line before.
@@ -618,14 +643,15 @@ TEST_F(RelatorioFormTest, AnOrderLineThatIsNoIntegerStopsTheRunBeforeAnyStatemen
     ordemComLote(cenario.linha());
     mostra();
     diaDoCenario();
-    form->edtOrdemProducao->setPlainText(QStringLiteral("12\n 1 3 \n14"));
+    ctrl->edtOrdemProducao->setPlainText(QStringLiteral("12\n 1 3 \n14"));
     const Recusa r = visualizaRecusado();
     EXPECT_TRUE(r.caixa);
     EXPECT_EQ(r.texto, QStringLiteral("'1 3' is not a valid integer value"));
     EXPECT_FALSE(r.preview);
     EXPECT_TRUE(chave(1).isEmpty());
     EXPECT_TRUE(chave(2).isEmpty());
-    EXPECT_EQ(form->dados.cds_Relatorio.rowCount(), 0);
+    // Nothing read either: no run is left going.
+    EXPECT_FALSE(form->executando());
     EXPECT_FALSE(form->botaoClicado());
     EXPECT_TRUE(form->clientArea()->isEnabled());
 }
@@ -639,19 +665,19 @@ TEST_F(RelatorioFormTest, PickedDestinationsGoToTheMemoAndAreNotOfferedAgain) {
         F_PesquisaGlobal7Report->b_SelecionarTodosClick();
         F_PesquisaGlobal7Report->B_OKClick();
     });
-    QTest::keyClick(form->edtDestinos, Qt::Key_F3);
+    QTest::keyClick(ctrl->edtDestinos, Qt::Key_F3);
     EXPECT_TRUE(*visto);
-    EXPECT_EQ(linhas(form->edtDestinos),
+    EXPECT_EQ(linhas(ctrl->edtDestinos),
               (QStringList{QStringLiteral("BOV"), QStringLiteral("MI")}));
     EXPECT_EQ(chave(3), (QStringList{QStringLiteral("BOV"), QStringLiteral("MI")}));
 
     int oferecidas = -1;
     auto denovo = quandoModal(
         ePesquisa, [&](QWidget*) { oferecidas = F_PesquisaGlobal7Report->dados().rowCount(); });
-    form->b_pesquisaDestino->click();
+    ctrl->b_pesquisaDestino->click();
     EXPECT_TRUE(*denovo);
     EXPECT_EQ(oferecidas, 0);
-    EXPECT_EQ(linhas(form->edtDestinos),
+    EXPECT_EQ(linhas(ctrl->edtDestinos),
               (QStringList{QStringLiteral("BOV"), QStringLiteral("MI")}));
 }
 
@@ -705,7 +731,7 @@ TEST_F(RelatorioFormTest, ADoubleClickedProductionRowOpensItsOriginInAPreviewOfI
             doRelatorio = CF_Preview7;
             auto* viewer = w->findChild<ui::ReportViewer*>(QStringLiteral("ppViewer1"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->page() != nullptr; }, kStateBoundMs));
-            const auto ponto = linhaImpressaDe(*viewer, form->dados.cds_Relatorio);
+            const auto ponto = linhaImpressaDe(*viewer, producaoDoPreview());
             ASSERT_TRUE(ponto);
             // The context menu offers the trace first.
             QContextMenuEvent pedido(QContextMenuEvent::Mouse, *ponto,
@@ -719,7 +745,7 @@ TEST_F(RelatorioFormTest, ADoubleClickedProductionRowOpensItsOriginInAPreviewOfI
             ASSERT_TRUE(QTest::qWaitFor([&] { return *rastreio; }, kStateBoundMs));
             EXPECT_EQ(CF_Preview7, doRelatorio);
         });
-    form->B_Visualiza->click();
+    ctrl->B_Visualiza->click();
 
     EXPECT_TRUE(*relatorio);
     EXPECT_TRUE(*rastreio);
