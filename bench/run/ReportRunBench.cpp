@@ -135,6 +135,11 @@ public:
     }
 };
 
+// The text of the progress panel's label `nome`.
+QString texto(const PainelAndamento* painel, const char* nome) {
+    return painel->findChild<QLabel*>(QString::fromLatin1(nome))->text();
+}
+
 // The filter window's progress panel and preview button, found by their names.
 PainelAndamento* painelDe(const QWidget& form) {
     return form.findChild<PainelAndamento*>(QStringLiteral("pnlAndamento"));
@@ -150,7 +155,7 @@ void modoJanela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
     Relogio relogio;
     relogio.onde = [painel] {
         if (CF_Preview7) return QStringLiteral("preview");
-        return painel->lblFase->text() + QStringLiteral(" ") + painel->lblLinhas->text();
+        return texto(painel, "lblFase") + QStringLiteral(" ") + texto(painel, "lblLinhas");
     };
     PrimeiraPintura pintura;
     qApp->installEventFilter(&pintura);
@@ -215,12 +220,12 @@ void modoCancela(TF_RRastreabilidadeSinteseDesossa& form, int runs) {
                     box->accept();
                     return;
                 }
-                if (cancelado.isValid() || painel->lblFase->text() != fase) return;
+                if (cancelado.isValid() || texto(painel, "lblFase") != fase) return;
                 if (!naFase.isValid()) naFase.start();
                 // A second into the statement, while the server works on it.
                 if (naFase.elapsed() < 1000) return;
                 cancelado.start();
-                painel->btnCancelar->click();
+                painel->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
             });
             vigia.start();
             visualizaDe(form)->click();

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,7 +22,7 @@ JanelaAndamento::JanelaAndamento(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(painel_);
     setMinimumWidth(360);
-    connect(painel_->btnCancelar, &QPushButton::clicked, this, &JanelaAndamento::reject);
+    connect(painel_, &PainelAndamento::cancelaPedido, this, &JanelaAndamento::reject);
     relogio_ = new QTimer(this);
     relogio_->setInterval(100);
     connect(relogio_, &QTimer::timeout, this, [this] {

@@ -18,39 +18,40 @@ PainelAndamento::PainelAndamento(QWidget* parent) : QFrame(parent) {
     // The window shows the wait cursor; what can still be pressed keeps the arrow.
     setCursor(Qt::ArrowCursor);
 
-    lblFase = new QLabel(this);
-    lblFase->setObjectName(QStringLiteral("lblFase"));
-    QFont negrito = lblFase->font();
+    fase_ = new QLabel(this);
+    fase_->setObjectName(QStringLiteral("lblFase"));
+    QFont negrito = fase_->font();
     negrito.setBold(true);
-    lblFase->setFont(negrito);
-    lblLinhas = new QLabel(this);
-    lblLinhas->setObjectName(QStringLiteral("lblLinhas"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setToolTip(QStringLiteral("Interromper a pesquisa (Esc)"));
-    btnCancelar->setFocusPolicy(Qt::NoFocus);
+    fase_->setFont(negrito);
+    linhas_ = new QLabel(this);
+    linhas_->setObjectName(QStringLiteral("lblLinhas"));
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar_->setObjectName(QStringLiteral("btnCancelar"));
+    cancelar_->setToolTip(QStringLiteral("Interromper a pesquisa (Esc)"));
+    cancelar_->setFocusPolicy(Qt::NoFocus);
+    connect(cancelar_, &QPushButton::clicked, this, &PainelAndamento::cancelaPedido);
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(1);
-    textos->addWidget(lblFase);
-    textos->addWidget(lblLinhas);
+    textos->addWidget(fase_);
+    textos->addWidget(linhas_);
     auto* linha = new QHBoxLayout(this);
     linha->setContentsMargins(8, 3, 8, 3);
     linha->addLayout(textos, 1);
-    linha->addWidget(btnCancelar);
+    linha->addWidget(cancelar_);
 }
 
 void PainelAndamento::mostra(const AndamentoRelatorio& andamento) {
     // The host program keeps its own default locale; the module writes Brazilian numbers.
     const QLocale local = report::Report::defaultLocale();
-    lblFase->setText(andamento.textoDaFase());
+    fase_->setText(andamento.textoDaFase());
     const QString tempo = local.toString(double(andamento.decorridoMs()) / 1000.0, 'f', 1);
     if (andamento.fase() == AndamentoRelatorio::Fase::Filtros)
-        lblLinhas->setText(QStringLiteral("%1 s").arg(tempo));
+        linhas_->setText(QStringLiteral("%1 s").arg(tempo));
     else
-        lblLinhas->setText(QStringLiteral("%1 linhas lidas — %2 s")
-                               .arg(local.toString(andamento.linhas()), tempo));
-    btnCancelar->setEnabled(!andamento.cancelado());
+        linhas_->setText(QStringLiteral("%1 linhas lidas — %2 s")
+                             .arg(local.toString(andamento.linhas()), tempo));
+    cancelar_->setEnabled(!andamento.cancelado());
 }
 
 }  // namespace desossa

@@ -17,12 +17,17 @@ class PainelAndamento : public QFrame {
 public:
     explicit PainelAndamento(QWidget* parent);
 
-    QLabel* lblFase;
-    QLabel* lblLinhas;
-    QPushButton* btnCancelar;
-
     // Shows the state of `andamento` now.
     void mostra(const AndamentoRelatorio& andamento);
+
+signals:
+    // The user pressed "Cancelar".
+    void cancelaPedido();
+
+private:
+    QLabel* fase_;
+    QLabel* linhas_;
+    QPushButton* cancelar_;
 };
 
 }  // namespace desossa

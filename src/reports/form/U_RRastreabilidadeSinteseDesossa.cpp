@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStyle>
@@ -244,7 +243,7 @@ void TF_RRastreabilidadeSinteseDesossa::criaControles() {
     pnlAndamento_ = new PainelAndamento(this);
     pnlAndamento_->setGeometry(8, height() - 40, width() - 16, 38);
     pnlAndamento_->hide();
-    connect(pnlAndamento_->btnCancelar, &QPushButton::clicked, this, [this] { cancelaExecucao(); });
+    connect(pnlAndamento_, &PainelAndamento::cancelaPedido, this, [this] { cancelaExecucao(); });
     escCancela_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escCancela_->setEnabled(false);
     connect(escCancela_, &QShortcut::activated, this, [this] { cancelaExecucao(); });

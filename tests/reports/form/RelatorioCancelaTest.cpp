@@ -119,7 +119,7 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
         if (cancelou || !form->executando() || !moduloEsperaTrava()) return;
         if (++batidas < 3) return;
         painelVisivel = ctrl->pnlAndamento->isVisible();
-        fase = ctrl->pnlAndamento->lblFase->text();
+        fase = named<QLabel>(ctrl->pnlAndamento, "lblFase")->text();
         cursor = form->cursor().shape();
         // The tool bar's guard refuses a second run while this one waits.
         ctrl->B_Visualiza->click();
@@ -127,7 +127,7 @@ TEST_P(RelatorioCancelaTest, CancelStopsTheRunWithoutPreviewAndTheNextRunWorks) 
         cancelou = true;
         switch (caso.como) {
             case Como::Botao:
-                ctrl->pnlAndamento->btnCancelar->click();
+                named<QPushButton>(ctrl->pnlAndamento, "btnCancelar")->click();
                 break;
             case Como::Esc:
                 QTest::keyClick(form.get(), Qt::Key_Escape);
