@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/table/ReportExport.h"
+#include "engine/ui/ExportTypes.h"
 
 #include <QString>
 #include <optional>
@@ -9,14 +10,9 @@ class QWidget;
 
 namespace desossa::ui {
 
-struct ExportTarget {
-    QString path;
-    table::ExportFormat format = table::ExportFormat::Pdf;
-};
-
 // "Exportar": a save-file dialog offering the report's pages as PDF and, when the report has
-// tables, its rows as XLSX and CSV. The chosen type decides the format; a name typed without
-// its extension gets it. None when the user cancels.
+// tables, its rows as XLSX and CSV (exportTypes); the chosen file and type give the target
+// (exportTargetFor). None when the user cancels.
 std::optional<ExportTarget> askExportTarget(QWidget* parent, bool withTables,
                                             const QString& suggestedName);
 
