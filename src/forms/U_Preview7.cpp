@@ -482,19 +482,11 @@ void TCF_Preview7::SpeedButton6Click(QObject*) {
 }
 
 void TCF_Preview7::AdrockComboBox1Change(QObject*) {
-    using Fit = ZoomChoices::Fit;
     if (const auto zoom = ZoomChoices::zoomOf(AdrockComboBox1->currentIndex())) {
-        switch (zoom->fit) {
-            case Fit::PageWidth:
-                ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::PageWidth);
-                break;
-            case Fit::WholePage:
-                ppViewer1->setZoomSetting(ui::ReportViewer::ZoomSetting::WholePage);
-                break;
-            case Fit::Percentage:
-                ppViewer1->setZoomPercentage(zoom->percent);
-                break;
-        }
+        if (zoom->fit == ZoomChoices::Fit::Percentage)
+            ppViewer1->setZoomPercentage(zoom->percent);
+        else
+            ppViewer1->setZoomSetting(zoom->fit);
     }
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }

@@ -125,15 +125,10 @@ void TCF_Preview7::fitZoomList() {
 }
 
 void TCF_Preview7::showZoom() {
-    using Zoom = ui::ReportViewer::ZoomSetting;
-    using Fit = ZoomChoices::Fit;
-    const int percent = ppViewer1->zoomPercentage();
-    ZoomChoices::Zoom zoom{Fit::Percentage, percent};
-    if (ppViewer1->zoomSetting() == Zoom::PageWidth) zoom.fit = Fit::PageWidth;
-    if (ppViewer1->zoomSetting() == Zoom::WholePage) zoom.fit = Fit::WholePage;
+    const ZoomChoices::Zoom zoom{ppViewer1->zoomSetting(), ppViewer1->zoomPercentage()};
     // A step between the list's items: shown, but not an item of the list.
-    if (zoom.fit == Fit::Percentage)
-        AdrockComboBox1->setPlaceholderText(ZoomChoices::textOf(percent));
+    if (zoom.fit == ZoomChoices::Fit::Percentage)
+        AdrockComboBox1->setPlaceholderText(ZoomChoices::textOf(zoom.percent));
     const int index = ZoomChoices::indexOf(zoom, AdrockComboBox1->currentIndex());
     const QSignalBlocker blocker(AdrockComboBox1);
     AdrockComboBox1->setCurrentIndex(index);

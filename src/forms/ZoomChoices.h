@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/ZoomSetting.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,8 +12,9 @@ namespace desossa {
 // item that shows a zoom chosen elsewhere (the wheel's steps).
 class ZoomChoices {
 public:
-    // How the pages are fitted; a percentage keeps its number in `percent`.
-    enum class Fit { PageWidth, WholePage, Percentage };
+    // How the pages are fitted, as the viewer takes it; a percentage keeps its number in
+    // `percent`.
+    using Fit = ui::ZoomSetting;
     struct Zoom {
         Fit fit = Fit::PageWidth;
         int percent = 100;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/report/Page.h"
+#include "engine/ui/ZoomSetting.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -32,7 +33,7 @@ class ReportViewer : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+    using ZoomSetting = ui::ZoomSetting;
 
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
